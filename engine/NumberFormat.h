@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace quorvane {
+
+// The text of x rounded to `decimals` places in plain fixed notation with a
+// full stop as decimal point, padded on the left with blanks to at least
+// `width` characters and never cut.
+//
+// Rounding works on the value's decimal form with 18 significant digits: the
+// digit after the last kept place decides, 5 or more rounding away from zero,
+// so 0.03125 gives "0.0313" with four places (not the "0.0312" of rounding
+// half to even). A value whose double lies just below a half, such as 2.675
+// (2.67499999999999982...), rounds down. A negative
+// value keeps its sign when it rounds to zero ("-0.0000"); a negative zero is
+// not negative. Magnitudes of 2^119 (about 6.6e35) and above are written in
+// exponent form, "d.ddddE+nn", with `decimals` places in the mantissa.
+std::string FixedText(double x, int width, int decimals);
+
+// The general number text of the margin entries: at most 15 significant digits
+// (rounded half away from zero on the 18-digit decimal form), no trailing
+// zeros, the given decimal separator only when a fraction remains, no digit
+// grouping, '0' for zero. Magnitudes from 0.0001 up to below 1e15 are written
+// plainly, others as the digits with the separator after the first, 'E', a
+// minus sign only for a negative exponent and the exponent without leading
+// zeros ("1E15", "2E-5").
+std::string GeneralText(long double x, std::string_view decimalSeparator);
+
+}  // namespace quorvane

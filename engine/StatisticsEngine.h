@@ -1,0 +1,72 @@
+#pragma once
+
+#include <string>
+
+#include "FloatChecks.h"
+#include "TableStats.h"
+#include "WindowOps.h"
+
+namespace quorvane {
+
+// The statistics of one 2x2 table. `ComputeClick` reads the four counts from
+// the window, checks them and computes every statistic in one fixed sequence,
+// writing each result to the window the moment it is known.
+//
+// An arithmetic fault (all counts zero, a zero row or column total, a count
+// beyond the double range) ends the command where it happens by throwing
+// FloatingPointError; everything written before stays. The caller shows the
+// error's message.
+class StatisticsEngine {
+public:
+    explicit StatisticsEngine(WindowOps& window, std::string decimalSeparator = ".");
+
+    void ComputeClick();
+
+    const TableStats& Stats() const { return stats_; }
+    TableStats& Stats() { return stats_; }
+
+    // The text of the last number formatted for the window.
+    const std::string& NumberText() const { return numberText_; }
+
+    // The separator the margin entries use: the user's locale's.
+    void SetDecimalSeparator(std::string separator) { decimalSeparator_ = std::move(separator); }
+
+private:
+    bool CheckEntries();
+    void ParseCounts();
+    void ShowMargins();
+    bool CheckNegativeCounts();
+    void ClearResults();
+    void ExpectedAndChiSquare();
+    void ClassificationRates();
+    void Coefficients();
+    void ExpectedLowCheck();
+    void TailProbabilities();
+    void OddsAndYuleQ();
+    void DetectionIndex();
+
+    // Shows a warning; Abort closes the window, anything else focuses `entry`.
+    void Warn(const std::string& message, Edit entry);
+
+    double LnGamma(double x);
+    void GammaSeries(double a, double x);
+    void GammaFraction(double a, double x);
+    void GammaTail(double a, double x);
+    double ChiSquareTail(double statistic);
+
+    void WriteNumber(Grid grid, int column, int row, double value, int width, int decimals,
+                     const char* suffix = "");
+    void SignColour(int column, int row, double value);
+
+    WindowOps& window_;
+    std::string decimalSeparator_;
+    TableStats stats_;
+    std::string numberText_;
+};
+
+// The approximate standard normal deviate whose lower-tail probability is p,
+// 0 < p < 1 (the rational approximation 26.2.22 of Abramowitz and Stegun,
+// absolute error below 3e-3). InverseNormal(0.5) is about 3.4e-6, not 0.
+double InverseNormal(double p);
+
+}  // namespace quorvane

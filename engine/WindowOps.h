@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "Colours.h"
+
+namespace quorvane {
+
+// The controls of the main window that the statistics engine reads or writes,
+// by their designer names. Entry values are the designer numbers.
+enum class Edit : std::uint8_t {
+    Edit1 = 1, Edit2 = 2, Edit3 = 3, Edit4 = 4,          // the four counts
+    Edit26 = 26, Edit27 = 27, Edit28 = 28, Edit29 = 29,  // margins A+C, B+D, A+B, C+D
+    Edit30 = 30,                                         // N
+    Edit32 = 32, Edit33 = 33, Edit34 = 34, Edit35 = 35,  // expected frequencies
+};
+
+enum class Label : std::uint8_t {
+    Label22,  // zero-cell warning
+    Label53,  // instruction
+    Label62,  // expected frequencies below 3
+};
+
+enum class Grid : std::uint8_t { rg1, rg2 };
+
+enum class WarningAnswer : std::uint8_t { Ok, Abort };
+
+// Exactly the window operations the engine needs; the main window provides
+// them and tests provide a recording fake. Grid cells are addressed
+// (column, row), column 0 and row 0 being the fixed label column and header.
+class WindowOps {
+public:
+    virtual ~WindowOps() = default;
+
+    virtual std::string EntryText(Edit entry) = 0;  // Edit1..Edit4, exactly as typed
+    virtual void SetEntryText(Edit entry, const std::string& text) = 0;
+    // A modal warning with the buttons OK and Abort; anything but Abort is Ok.
+    virtual WarningAnswer Warning(const std::string& message) = 0;
+    virtual void FocusEntry(Edit entry) = 0;  // also selects the whole text
+    virtual void CloseMainWindow() = 0;
+    virtual void SetLabelVisible(Label label, bool visible) = 0;
+    virtual void SetLabel22Caption(const std::string& caption) = 0;
+    virtual void SetCellText(Grid grid, int column, int row, const std::string& text) = 0;
+    virtual void SetRg1CellColour(int column, int row, Colour colour) = 0;
+    virtual void EnableReport() = 0;
+};
+
+}  // namespace quorvane

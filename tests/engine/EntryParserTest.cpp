@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/EntryParser.h"
+
+namespace quorvane {
+namespace {
+
+TEST(EntryParser, ClassifiesBlankTextAsEmpty) {
+    for (const char* text : {"", " ", "     "}) {
+        EXPECT_EQ(ClassifyEntry(text), EntryStatus::Empty) << '"' << text << '"';
+    }
+}
+
+TEST(EntryParser, RejectsTextThatIsNotEntirelyANumber) {
+    for (const char* text : {"1,5", "12.34.5", "abc", "-3x", "1e5x", "-", "+", ".", "e5", "1e",
+                             "1e+", "+-1", "\t7", "7\n", "1 000", "0x10", "inf", "nan", "1e5.5",
+                             "\xd9\xa1" /* Arabic-Indic digit one */}) {
+        EXPECT_EQ(ClassifyEntry(text), EntryStatus::Malformed) << '"' << text << '"';
+    }
+}
+
+struct ValueCase {
+    const char* text;
+    long double value;
+};
+
+void PrintTo(const ValueCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
+
+class EntryValueTest : public ::testing::TestWithParam<ValueCase> {};
+
+TEST_P(EntryValueTest, ReadsTheWholeNumber) {
+    const ValueCase& c = GetParam();
+    ASSERT_EQ(ClassifyEntry(c.text), EntryStatus::Number) << '"' << c.text << '"';
+    EXPECT_EQ(EntryValue(c.text), c.value) << '"' << c.text << '"';
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EntryValueTest,
+    ::testing::Values(ValueCase{"7", 7}, ValueCase{" 7", 7}, ValueCase{"7 ", 7},
+                      ValueCase{"  12  ", 12}, ValueCase{"+7", 7}, ValueCase{"7.", 7},
+                      ValueCase{".5", 0.5L}, ValueCase{"2.5 ", 2.5L}, ValueCase{"1e3", 1000},
+                      ValueCase{"1E-2", 0.01L}, ValueCase{"-2", -2}, ValueCase{"+1.5e+1", 15},
+                      ValueCase{"1e400", 1e400L}, ValueCase{"1e-99999", 0},
+                      ValueCase{"0.000e99999", 0}));
+
+TEST(EntryParser, MinusZeroIsZero) {
+    const long double v = EntryValue("-0");
+    EXPECT_EQ(v, 0);
+    EXPECT_FALSE(v < 0);
+}
+
+TEST(EntryParser, MagnitudesBeyondExtendedRangeBecomeInfinite) {
+    EXPECT_TRUE(std::isinf(EntryValue("1e99999")));
+    EXPECT_GT(EntryValue("1e99999"), 0);
+    EXPECT_LT(EntryValue("-0.0001e99999999999999999999999"), 0);
+    EXPECT_TRUE(std::isinf(EntryValue("-0.0001e99999999999999999999999")));
+}
+
+}  // namespace
+}  // namespace quorvane

@@ -1,0 +1,151 @@
+#pragma once
+
+// A recording stand-in for the main window: it keeps the state the engine
+// leaves behind (entries, labels, cells, colours) and a log of every call in
+// order, and answers warnings from a script.
+
+#include <deque>
+#include <map>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "engine/StatisticsEngine.h"
+
+namespace quorvane::testing {
+
+inline std::string EditName(Edit e) { return "Edit" + std::to_string(static_cast<int>(e)); }
+
+inline const char* LabelName(Label l) {
+    switch (l) {
+        case Label::Label22: return "Label22";
+        case Label::Label53: return "Label53";
+        case Label::Label62: return "Label62";
+    }
+    return "?";
+}
+
+inline std::string CellName(Grid g, int column, int row) {
+    return std::string(g == Grid::rg1 ? "rg1" : "rg2") + "(" + std::to_string(column) + "," +
+           std::to_string(row) + ")";
+}
+
+class FakeWindow : public WindowOps {
+public:
+    FakeWindow() {
+        visible[Label::Label53] = true;
+        visible[Label::Label22] = false;
+        visible[Label::Label62] = false;
+    }
+
+    void Type(const std::string& a, const std::string& b, const std::string& c, const std::string& d) {
+        entries[Edit::Edit1] = a;
+        entries[Edit::Edit2] = b;
+        entries[Edit::Edit3] = c;
+        entries[Edit::Edit4] = d;
+    }
+
+    std::string EntryText(Edit e) override {
+        log.push_back("read " + EditName(e));
+        return entries[e];
+    }
+    void SetEntryText(Edit e, const std::string& text) override {
+        log.push_back("entry " + EditName(e) + "=" + text);
+        entries[e] = text;
+    }
+    WarningAnswer Warning(const std::string& message) override {
+        log.push_back("warning " + message);
+        warnings.push_back(message);
+        if (answers.empty()) return WarningAnswer::Ok;
+        const WarningAnswer a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    void FocusEntry(Edit e) override {
+        log.push_back("focus " + EditName(e));
+        focus = e;
+    }
+    void CloseMainWindow() override {
+        log.push_back("close");
+        closed = true;
+    }
+    void SetLabelVisible(Label l, bool v) override {
+        log.push_back(std::string(v ? "show " : "hide ") + LabelName(l));
+        visible[l] = v;
+    }
+    void SetLabel22Caption(const std::string& caption) override {
+        log.push_back("caption " + caption);
+        label22Caption = caption;
+    }
+    void SetCellText(Grid g, int column, int row, const std::string& text) override {
+        log.push_back("text " + CellName(g, column, row) + "=" + text);
+        cells[{g, column, row}] = text;
+    }
+    void SetRg1CellColour(int column, int row, Colour c) override {
+        log.push_back("colour " + CellName(Grid::rg1, column, row) + "=" + std::to_string(c));
+        colours[{column, row}] = c;
+    }
+    void EnableReport() override {
+        log.push_back("report");
+        reportEnabled = true;
+    }
+
+    std::string Cell(Grid g, int column, int row) const {
+        const auto it = cells.find({g, column, row});
+        return it == cells.end() ? std::string() : it->second;
+    }
+    std::string Entry(Edit e) const {
+        const auto it = entries.find(e);
+        return it == entries.end() ? std::string() : it->second;
+    }
+    // The colour the cell is drawn in; never set means the grid's black.
+    Colour ColourAt(int column, int row) const {
+        const auto it = colours.find({column, row});
+        return it == colours.end() ? colours::Black : it->second;
+    }
+    bool ColourEverSet(int column, int row) const { return colours.count({column, row}) != 0; }
+    bool Visible(Label l) const { return visible.at(l); }
+
+    // Position of the first log line equal to `line`, or -1.
+    int IndexOf(const std::string& line) const {
+        for (std::size_t i = 0; i < log.size(); ++i) {
+            if (log[i] == line) return static_cast<int>(i);
+        }
+        return -1;
+    }
+
+    std::map<Edit, std::string> entries;
+    std::map<Label, bool> visible;
+    std::string label22Caption = " Cell = 0 ";
+    std::map<std::tuple<Grid, int, int>, std::string> cells;
+    std::map<std::pair<int, int>, Colour> colours;
+    bool reportEnabled = false;
+    bool closed = false;
+    std::optional<Edit> focus;
+    std::deque<WarningAnswer> answers;
+    std::vector<std::string> warnings;
+    std::vector<std::string> log;
+};
+
+// The engine with its fake window, as the main window would hold it.
+struct Harness {
+    FakeWindow window;
+    StatisticsEngine engine{window};
+
+    // Types the four counts and presses Compute; returns the message of an
+    // arithmetic error, or "" when the command ended without one.
+    std::string Compute(const std::string& a, const std::string& b, const std::string& c,
+                        const std::string& d) {
+        window.Type(a, b, c, d);
+        window.log.clear();
+        try {
+            engine.ComputeClick();
+        } catch (const FloatingPointError& e) {
+            return e.what();
+        }
+        return "";
+    }
+};
+
+}  // namespace quorvane::testing
