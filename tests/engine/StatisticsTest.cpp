@@ -58,6 +58,26 @@ TEST_P(StatisticsTest, ShowsExactTexts) {
             case Ink::Blue: EXPECT_EQ(h.window.ColourAt(e.column, e.row), colours::Blue) << where; break;
         }
     }
+    // Nothing is written outside the value cells: rg1 has no row 17, and
+    // neither grid's labels or headers change.
+    for (const auto& [cell, text] : h.window.cells) {
+        const auto [grid, column, row] = cell;
+        EXPECT_GE(column, 1);
+        EXPECT_GE(row, 1);
+        EXPECT_LE(row, grid == Grid::rg1 ? 16 : 17);
+        EXPECT_LE(column, grid == Grid::rg1 ? 2 : 1);
+    }
+}
+
+TEST(TailProbability, BothEvaluationsAgreeAtTheBoundaryStatisticOfThree) {
+    // 1, 8, 8, 10: the Pearson chi-square is exactly 3 (continued fraction),
+    // phi^2 N rounds to just below 3 (series).
+    Harness h;
+    ASSERT_EQ(h.Compute("1", "8", "8", "10"), "");
+    ASSERT_EQ(h.engine.Stats().PearsonChiSq, 3.0);
+    ASSERT_LT(h.engine.Stats().PhiChiSq, 3.0);
+    EXPECT_EQ(h.window.Cell(Grid::rg1, 2, 1), "0.0832645");  // erfc(sqrt(1.5)) = 0.08326452
+    EXPECT_EQ(h.window.Cell(Grid::rg1, 2, 3), "0.0832645");
 }
 
 constexpr Ink K = Ink::Black, Red = Ink::Red, Blue = Ink::Blue, Never = Ink::Never;
