@@ -1,0 +1,411 @@
+#include "TForm1.h"
+
+#include <QDesktopServices>
+#include <QFontMetrics>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QMessageBox>
+#include <QUrl>
+#include <limits>
+
+#include "GlowButton.h"
+#include "QtColour.h"
+#include "engine/CellMap.h"
+
+namespace quorvane {
+
+namespace {
+
+QFont PixelFont(const QString& family, int pixels, bool bold = false, bool italic = false) {
+    QFont font(family);
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    font.setItalic(italic);
+    return font;
+}
+
+QFont Calibri(int pixels, bool bold = false, bool italic = false) {
+    return PixelFont(QStringLiteral("Calibri"), pixels, bold, italic);
+}
+
+struct LabelLook {
+    QFont font;
+    QColor text;                  // invalid: the window-text colour
+    QColor background;            // invalid: the panel shows through
+    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
+    bool wrap = false;
+};
+
+QLabel* MakeLabel(QWidget* parent, const QRect& geometry, const QString& caption,
+                  const LabelLook& look) {
+    auto* label = new QLabel(caption, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setGeometry(geometry);
+    label->setFont(look.font);
+    label->setAlignment(look.alignment);
+    label->setWordWrap(look.wrap);
+    if (look.wrap) {
+        // Wrapped lines stand one font height apart, without the extra
+        // leading Qt adds by default, so they fit the heights of the design.
+        label->setTextFormat(Qt::RichText);
+        label->setText(QStringLiteral("<div style=\"-qt-line-height-type: fixed; line-height: %1px\">"
+                                      "%2</div>")
+                           .arg(QFontMetrics(look.font).height())
+                           .arg(caption.toHtmlEscaped()));
+    }
+    QPalette palette = label->palette();
+    if (look.text.isValid()) palette.setColor(QPalette::WindowText, look.text);
+    if (look.background.isValid()) {
+        palette.setColor(QPalette::Window, look.background);
+        label->setAutoFillBackground(true);
+    }
+    label->setPalette(palette);
+    return label;
+}
+
+
+QLineEdit* MakeEntry(QWidget* parent, const QRect& geometry, const QFont& font, Colour text,
+                     Colour background, bool readOnly) {
+    auto* edit = new QLineEdit(parent);
+    edit->setGeometry(geometry);
+    edit->setFont(font);
+    edit->setAlignment(Qt::AlignCenter);
+    edit->setReadOnly(readOnly);
+    edit->setMaxLength(std::numeric_limits<int>::max());
+    edit->setContextMenuPolicy(Qt::DefaultContextMenu);
+    edit->setStyleSheet(QStringLiteral("QLineEdit { background: %1; color: %2; border: 2px inset #a0a0a0;"
+                                       " padding: 0px; selection-background-color: #3399ff;"
+                                       " selection-color: white; }")
+                            .arg(CssColour(background), CssColour(text)));
+    return edit;
+}
+
+const QStringList kRg1Labels = {"Coefficient ",
+                                "Pearson Chi-Square ",
+                                "Likelihood Ratio ",
+                                "Pearson r/Phi ",
+                                "Phi/Phi-Max ",
+                                "Yule's Q (Gamma) ",
+                                "Jaccard ",
+                                "G-Index (Hamman) ",
+                                "Bennett's B-Index ",
+                                "Cohen's Kappa ",
+                                "",
+                                "Cohen d' Effect size ",
+                                "Estimated Pearson r from d' ",
+                                "",
+                                "Base Rate ",
+                                "Improvement Over Chance (IOC)",
+                                "Relative Improvement Over Chance (RIOC)"};
+
+const QStringList kRg2Labels = {"Coefficient ",
+                                "Sensitivity ",
+                                "Sensitivity Quality ",
+                                "Specificity ",
+                                "Specificity Quality",
+                                " ",
+                                "Positive Power to Predict (PPP, PPV, PVP) ",
+                                "Negative Power to Predict (NPP, NPV, PVN) ",
+                                "Selection Ratio or Level (Q) ",
+                                "",
+                                "Overall Classification Accuracy ",
+                                "False Positive Rate (False Alarm) ",
+                                "False Negative Rate ",
+                                "",
+                                "Odds of Outcome given treatment (predicted) ",
+                                "Odds of Outcome NOT given treatment (or not predicted) ",
+                                "Odds Ratio",
+                                "Relative Risk"};
+
+std::vector<int> Rg1RowHeights() {
+    std::vector<int> h(cells::rg1::Rows, 22);
+    h[0] = 24;
+    return h;
+}
+
+std::vector<int> Rg2RowHeights() {
+    std::vector<int> h(cells::rg2::Rows, 22);
+    h[2] = 21;
+    h[5] = 16;
+    h[9] = 16;
+    h[13] = 15;
+    return h;
+}
+
+}  // namespace
+
+TForm1::TForm1(QWidget* parent)
+    : QWidget(parent),
+      engine_(*this, QLocale().decimalPoint().toStdString()),
+      helpOpener_([](const QString& path) {
+          return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+      }) {
+    setWindowTitle(QStringLiteral(
+        "TABRIX v.3.2a - Dichotomous Relationships and Decision Table Statistics"));
+    resize(984, 656);
+
+    const QColor white = ToQColor(colours::White);
+    const QColor navy = ToQColor(colours::Navy);
+    const QColor yellow = ToQColor(colours::Yellow);
+    const QColor blue = ToQColor(colours::Blue);
+    const QColor maroon = ToQColor(colours::Maroon);
+    const QColor grey = ToQColor(colours::PanelGrey);
+    const QColor red = ToQColor(colours::WarningRed);
+    const QColor black = ToQColor(colours::Black);
+    const QColor windowText;  // invalid: keep the palette's
+    const QColor panel;
+    const Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignTop;
+    const QFont codeFont = PixelFont(QStringLiteral("MS Sans Serif"), 19, true);
+    const QFont letterFont = PixelFont(QStringLiteral("Arial"), 21, true);
+
+    Panel1 = new QFrame(this);
+    Panel1->setGeometry(0, 0, 985, 655);
+    Panel1->setFrameStyle(QFrame::NoFrame);
+    Panel1->setAutoFillBackground(true);
+    QPalette p1 = Panel1->palette();
+    p1.setColor(QPalette::Window, white);
+    Panel1->setPalette(p1);
+
+    Panel2 = new QFrame(Panel1);
+    Panel2->setGeometry(2, 3, 983, 257);
+    Panel2->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    Panel2->setLineWidth(3);
+    Panel2->setAutoFillBackground(true);
+    QPalette p2 = Panel2->palette();
+    p2.setColor(QPalette::Window, grey);
+    Panel2->setPalette(p2);
+
+    QWidget* const P = Panel2;
+    const QFont countFont = Calibri(16);
+    const QFont boxFont = Calibri(15, true);
+    Edit1 = MakeEntry(P, {275, 99, 75, 27}, countFont, colours::Black, colours::White, false);
+    Edit2 = MakeEntry(P, {490, 99, 75, 27}, countFont, colours::Black, colours::White, false);
+    Edit3 = MakeEntry(P, {275, 156, 75, 27}, countFont, colours::Black, colours::White, false);
+    Edit4 = MakeEntry(P, {490, 156, 75, 27}, countFont, colours::Black, colours::White, false);
+
+    Label1 = MakeLabel(P, {285, 14, 270, 19}, " VARIABLE 1 (Actual/Disease/Outcome) ",
+                       {Calibri(16, true), white, navy});
+    Label2 = MakeLabel(P, {355, 99, 15, 24}, "A", {letterFont, windowText, panel});
+    Label3 = MakeLabel(P, {567, 99, 15, 24}, "B", {letterFont, windowText, panel});
+    Label4 = MakeLabel(P, {354, 156, 15, 24}, "C", {letterFont, windowText, panel});
+    Label5 = MakeLabel(P, {569, 156, 15, 24}, "D", {letterFont, windowText, panel});
+    Label6 = MakeLabel(P, {206, 94, 62, 18}, "Yes/Agree", {Calibri(15), windowText, panel});
+    Label7 = MakeLabel(P, {190, 152, 78, 18}, "No/Disagree", {Calibri(15), windowText, panel});
+    Label10 = MakeLabel(P, {40, 97, 82, 76}, "VARIABLE 2 (Predicted/ Factor/ Treatment)",
+                        {Calibri(16, true), white, navy, centred, true});
+    Label24 = MakeLabel(P, {167, 110, 101, 18}, "Present/Success", {Calibri(15), windowText, panel});
+    Label25 = MakeLabel(P, {196, 169, 72, 18}, "Absent/Fail", {Calibri(15), windowText, panel});
+    Label26 = MakeLabel(P, {310, 39, 12, 24}, "1", {codeFont, black, yellow});
+    Label27 = MakeLabel(P, {521, 38, 12, 24}, "0", {codeFont, black, yellow});
+    Label33 = MakeLabel(P, {146, 96, 12, 24}, "1", {codeFont, black, yellow});
+    Label35 = MakeLabel(P, {146, 154, 12, 24}, "0", {codeFont, black, yellow});
+    Label36 = MakeLabel(P, {285, 62, 62, 18}, "Yes/Agree", {Calibri(15), windowText, panel});
+    Label32 = MakeLabel(P, {267, 79, 101, 18}, "Present/Success", {Calibri(15), windowText, panel});
+    Label34 = MakeLabel(P, {494, 62, 78, 18}, "No/Disagree", {Calibri(15), windowText, panel});
+    Label37 = MakeLabel(P, {495, 79, 72, 18}, "Absent/Fail", {Calibri(15), windowText, panel});
+    const LabelLook caseLook{Calibri(15, false, true), maroon, grey};
+    Label54 = MakeLabel(P, {273, 128, 104, 18}, "True Positive (TP)", caseLook);
+    Label55 = MakeLabel(P, {489, 185, 114, 18}, "True Negative (TN)", caseLook);
+    Label56 = MakeLabel(P, {490, 128, 109, 18}, "False Positive (FP)", caseLook);
+    Label57 = MakeLabel(P, {273, 185, 119, 18}, "False Negative (FN)", caseLook);
+
+    Edit26 = MakeEntry(P, {275, 210, 75, 26}, boxFont, colours::White, colours::Black, true);
+    Edit27 = MakeEntry(P, {491, 210, 75, 26}, boxFont, colours::White, colours::Black, true);
+    Edit28 = MakeEntry(P, {710, 97, 75, 26}, boxFont, colours::White, colours::Black, true);
+    Edit29 = MakeEntry(P, {710, 154, 75, 26}, boxFont, colours::White, colours::Black, true);
+    Edit30 = MakeEntry(P, {702, 210, 83, 26}, boxFont, colours::White, colours::Black, true);
+    Label59 = MakeLabel(P, {791, 213, 51, 18}, "TOTAL N", {Calibri(15, true), windowText, panel});
+    Edit32 = MakeEntry(P, {387, 99, 88, 26}, boxFont, colours::White, colours::Blue, true);
+    Edit33 = MakeEntry(P, {595, 99, 88, 26}, boxFont, colours::White, colours::Blue, true);
+    Edit34 = MakeEntry(P, {387, 156, 88, 26}, boxFont, colours::White, colours::Blue, true);
+    Edit35 = MakeEntry(P, {596, 154, 88, 26}, boxFont, colours::White, colours::Blue, true);
+
+    Label8 = MakeLabel(P, {709, 74, 76, 18}, "MARGINALS", {Calibri(15, true), windowText, grey});
+    Label53 = MakeLabel(P, {809, 94, 142, 72},
+                        " Enter the Observed Frequencies into the white cells, then press the"
+                        " COMPUTE button ",
+                        {Calibri(15), windowText, white, centred, true});
+    const LabelLook expectedLook{Calibri(15, false, true), blue, grey, centred, true};
+    Label58 = MakeLabel(P, {387, 61, 80, 36}, " Expected Frequencies ", expectedLook);
+    Label9 = MakeLabel(P, {596, 61, 80, 36}, "Expected Frequencies", expectedLook);
+
+    Compute = MakeGlowButton(QStringLiteral("Compute"), GlowFace::Silver, P);
+    Compute->setGeometry(880, 9, 90, 24);
+    Help = MakeGlowButton(QStringLiteral("Help"), GlowFace::Green, P);
+    Help->setGeometry(902, 217, 68, 24);
+
+    rg1 = new ResultGrid(cells::rg1::Columns, cells::rg1::Rows, {"Value", "Probability"},
+                         kRg1Labels, {280, 99, 100}, Rg1RowHeights(), Panel1);
+    rg1->setGeometry(6, 268, 485, 380);
+    rg2 = new ResultGrid(cells::rg2::Columns, cells::rg2::Rows, {"Value"}, kRg2Labels, {370, 104},
+                         Rg2RowHeights(), Panel1);
+    rg2->setGeometry(498, 268, 480, 380);
+
+    Label22 = MakeLabel(P, {355, 213, 50, 18}, " Cell = 0 ",
+                        {Calibri(15, true), white, red, Qt::AlignCenter});
+    Label22->hide();
+    Label62 = MakeLabel(P, {9, 204, 239, 37},
+                        "WARNING! One or more cells have expected frequencies < 3",
+                        {Calibri(15, true), white, red, centred, true});
+    Label62->hide();
+
+    Report = MakeGlowButton(QStringLiteral("Generate a Report"), GlowFace::Silver, P);
+    Report->setGeometry(730, 9, 144, 24);
+    Report->setEnabled(false);
+
+    // Entries and buttons are drawn over the labels (the zero-cell label grows
+    // to the right under them).
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             Edit1, Edit2, Edit3, Edit4, Edit26, Edit27, Edit28, Edit29, Edit30, Edit32, Edit33,
+             Edit34, Edit35, Compute, Help, Report}) {
+        w->raise();
+    }
+
+    // Keyboard order: the counts, the margins, the expected frequencies, the grids.
+    QWidget* const order[] = {Edit1,  Edit2,  Edit3,  Edit4,  Edit26, Edit27, Edit28, Edit29,
+                              Edit30, Edit32, Edit33, Edit34, Edit35, rg1,    rg2};
+    for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
+
+    connect(Compute, &QPushButton::clicked, this, &TForm1::ComputeClick);
+    connect(Help, &QPushButton::clicked, this, &TForm1::HelpClick);
+    connect(Report, &QPushButton::clicked, this, &TForm1::ReportClick);
+
+    FormCreate();
+}
+
+void TForm1::FormCreate() {
+    startDir_ = QDir::toNativeSeparators(QDir::currentPath());
+
+    // Labels right-aligned; values, probabilities and their headers centred.
+    GridModel* m1 = rg1->Model();
+    GridModel* m2 = rg2->Model();
+    for (int row = 0; row < m1->GridRows(); ++row) {
+        m1->SetCellAlignment(1, row, Qt::AlignHCenter);
+        m1->SetCellAlignment(2, row, Qt::AlignHCenter);
+    }
+    for (int row = 0; row < m2->GridRows(); ++row) {
+        m2->SetCellAlignment(0, row, Qt::AlignRight);
+        m2->SetCellAlignment(1, row, Qt::AlignHCenter);
+    }
+    for (int row = 0; row < m1->GridRows(); ++row) m1->SetCellAlignment(0, row, Qt::AlignRight);
+
+    // The three error-related results stand out in light green.
+    const QColor green = ToQColor(colours::LightGreen);
+    m2->SetCellBackground(1, cells::rg2::OverallAccuracy, green);
+    m2->SetCellBackground(1, cells::rg2::FalsePositiveRate, green);
+    m2->SetCellBackground(1, cells::rg2::FalseNegativeRate, green);
+
+    engine_.Stats().LrInvalid = 0;
+}
+
+// ---------------------------------------------------------------------------
+// Commands
+
+void TForm1::ComputeClick() {
+    try {
+        engine_.ComputeClick();
+    } catch (const std::exception& error) {
+        if (errorHandler_) errorHandler_(QString::fromUtf8(error.what()));
+    }
+}
+
+void TForm1::HelpClick() {
+    const QString sep = QDir::separator();
+    helpPath_ = startDir_ + sep + QStringLiteral("HTML") + sep + QStringLiteral("index.html");
+    // Whatever the desktop does with it (a browser, an error of its own), the
+    // command does not wait and reports nothing itself.
+    if (helpOpener_) helpOpener_(helpPath_);
+}
+
+void TForm1::ReportClick() {
+    if (form2_) form2_->exec();
+}
+
+void TForm1::keyPressEvent(QKeyEvent* event) {
+    // Neither Enter nor Escape runs a command in this window.
+    switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Escape: event->accept(); return;
+        default: QWidget::keyPressEvent(event);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Window operations for the engine
+
+QLineEdit* TForm1::EditControl(Edit entry) const {
+    switch (entry) {
+        case Edit::Edit1: return Edit1;
+        case Edit::Edit2: return Edit2;
+        case Edit::Edit3: return Edit3;
+        case Edit::Edit4: return Edit4;
+        case Edit::Edit26: return Edit26;
+        case Edit::Edit27: return Edit27;
+        case Edit::Edit28: return Edit28;
+        case Edit::Edit29: return Edit29;
+        case Edit::Edit30: return Edit30;
+        case Edit::Edit32: return Edit32;
+        case Edit::Edit33: return Edit33;
+        case Edit::Edit34: return Edit34;
+        case Edit::Edit35: return Edit35;
+    }
+    return nullptr;
+}
+
+QLabel* TForm1::LabelControl(Label label) const {
+    switch (label) {
+        case Label::Label22: return Label22;
+        case Label::Label53: return Label53;
+        case Label::Label62: return Label62;
+    }
+    return nullptr;
+}
+
+std::string TForm1::EntryText(Edit entry) { return EditControl(entry)->text().toStdString(); }
+
+void TForm1::SetEntryText(Edit entry, const std::string& text) {
+    QLineEdit* edit = EditControl(entry);
+    edit->setText(QString::fromStdString(text));
+    edit->setCursorPosition(0);
+}
+
+WarningAnswer TForm1::Warning(const std::string& message) {
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Warning"),
+                    QString::fromStdString(message), QMessageBox::NoButton, this);
+    // Same role for both, so they keep the order OK, Abort on every desktop.
+    QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::ActionRole);
+    QPushButton* abort = box.addButton(QStringLiteral("&Abort"), QMessageBox::ActionRole);
+    box.setDefaultButton(ok);
+    box.setEscapeButton(ok);  // closing the box any other way counts as OK
+    box.exec();
+    return box.clickedButton() == abort ? WarningAnswer::Abort : WarningAnswer::Ok;
+}
+
+void TForm1::FocusEntry(Edit entry) {
+    QLineEdit* edit = EditControl(entry);
+    edit->setFocus(Qt::OtherFocusReason);
+    edit->selectAll();
+}
+
+void TForm1::CloseMainWindow() { close(); }
+
+void TForm1::SetLabelVisible(Label label, bool visible) { LabelControl(label)->setVisible(visible); }
+
+void TForm1::SetLabel22Caption(const std::string& caption) {
+    Label22->setText(QString::fromStdString(caption));
+    Label22->adjustSize();  // grows to the right; left and top stay
+}
+
+void TForm1::SetCellText(Grid grid, int column, int row, const std::string& text) {
+    GridControl(grid)->Model()->SetCellText(column, row, QString::fromStdString(text));
+}
+
+void TForm1::SetRg1CellColour(int column, int row, Colour colour) {
+    rg1->Model()->SetCellFontColour(column, row, ToQColor(colour));
+}
+
+void TForm1::EnableReport() { Report->setEnabled(true); }
+
+}  // namespace quorvane

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QDialog>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QWidget>
+#include <functional>
+
+#include "ResultGrid.h"
+#include "engine/StatisticsEngine.h"
+
+namespace quorvane {
+
+// The main window: the entry panel drawing the 2x2 table, the two result
+// grids and the commands Compute, Help and Generate a Report. It provides
+// the statistics engine with its window operations.
+class TForm1 : public QWidget, public WindowOps {
+    Q_OBJECT
+
+public:
+    using HelpOpener = std::function<bool(const QString& path)>;
+    using ErrorHandler = std::function<void(const QString& message)>;
+
+    explicit TForm1(QWidget* parent = nullptr);
+
+    // Where the Generate a Report command shows its window (modally).
+    void SetReportWindow(QDialog* form2) { form2_ = form2; }
+    // Shows an error that escapes a command; the application installs its error box.
+    void SetErrorHandler(ErrorHandler handler) { errorHandler_ = std::move(handler); }
+    // Opens the help page with the desktop's default handler; replaceable for tests.
+    void SetHelpOpener(HelpOpener opener) { helpOpener_ = std::move(opener); }
+
+    const TableStats& Stats() const { return engine_.Stats(); }
+    const QString& StartDir() const { return startDir_; }
+    const QString& HelpPath() const { return helpPath_; }
+
+    // Commands.
+    void ComputeClick();
+    void HelpClick();
+    void ReportClick();
+
+    // WindowOps
+    std::string EntryText(Edit entry) override;
+    void SetEntryText(Edit entry, const std::string& text) override;
+    WarningAnswer Warning(const std::string& message) override;
+    void FocusEntry(Edit entry) override;
+    void CloseMainWindow() override;
+    void SetLabelVisible(Label label, bool visible) override;
+    void SetLabel22Caption(const std::string& caption) override;
+    void SetCellText(Grid grid, int column, int row, const std::string& text) override;
+    void SetRg1CellColour(int column, int row, Colour colour) override;
+    void EnableReport() override;
+
+    QLineEdit* EditControl(Edit entry) const;
+    QLabel* LabelControl(Label label) const;
+    ResultGrid* GridControl(Grid grid) const { return grid == Grid::rg1 ? rg1 : rg2; }
+
+    // Controls, by their designer names.
+    QFrame* Panel1;
+    QFrame* Panel2;
+    QLineEdit *Edit1, *Edit2, *Edit3, *Edit4;
+    QLabel *Label1, *Label2, *Label3, *Label4, *Label5, *Label6, *Label7, *Label10;
+    QLabel *Label24, *Label25, *Label26, *Label27, *Label33, *Label35, *Label36;
+    QLabel *Label32, *Label34, *Label37, *Label54, *Label55, *Label56, *Label57;
+    QLineEdit *Edit26, *Edit27, *Edit28, *Edit29, *Edit30;
+    QLabel* Label59;
+    QLineEdit *Edit32, *Edit33, *Edit34, *Edit35;
+    QLabel *Label8, *Label53, *Label58, *Label9;
+    QPushButton *Compute, *Help;
+    ResultGrid *rg1, *rg2;
+    QLabel *Label22, *Label62;
+    QPushButton* Report;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void FormCreate();
+
+    StatisticsEngine engine_;
+    QDialog* form2_ = nullptr;
+    ErrorHandler errorHandler_;
+    HelpOpener helpOpener_;
+    QString startDir_;
+    QString helpPath_;
+};
+
+}  // namespace quorvane
