@@ -49,7 +49,7 @@ QLabel* MakeLabel(QWidget* parent, const QRect& geometry, const QString& caption
         // Wrapped lines stand one font height apart, without the extra
         // leading Qt adds by default, so they fit the heights of the design.
         label->setTextFormat(Qt::RichText);
-        label->setText(QStringLiteral("<div style=\"-qt-line-height-type: fixed; line-height: %1px\">"
+        label->setText(QStringLiteral("<div style=\"white-space: pre-wrap; -qt-line-height-type: fixed; line-height: %1px\">"
                                       "%2</div>")
                            .arg(QFontMetrics(look.font).height())
                            .arg(caption.toHtmlEscaped()));

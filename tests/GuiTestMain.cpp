@@ -1,0 +1,16 @@
+// main() for the GUI test programs: test discovery lists the tests without a
+// display, so the QApplication is created only when tests actually run.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include "mainwindow/Fonts.h"
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
+    QApplication app(argc, argv);
+    quorvane::InstallFontSubstitutes();
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,396 @@
+// The main window through its real widgets: layout, start state, a Compute,
+// the warning dialog, the error box, Help, the report command and the
+// keyboard.
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextDocument>
+
+#include "GuiTestSupport.h"
+#include "app/Application.h"
+#include "app/ErrorBox.h"
+
+namespace quorvane::testing {
+namespace {
+
+struct ControlCase {
+    const char* name;
+    QRect geometry;
+    const char* text;  // caption or text; nullptr when not checked
+};
+
+QWidget* Find(TForm1& f, const char* name) {
+    const std::pair<const char*, QWidget*> all[] = {
+        {"Panel1", f.Panel1},   {"Panel2", f.Panel2},   {"Edit1", f.Edit1},     {"Edit2", f.Edit2},
+        {"Edit3", f.Edit3},     {"Edit4", f.Edit4},     {"Label1", f.Label1},   {"Label2", f.Label2},
+        {"Label3", f.Label3},   {"Label4", f.Label4},   {"Label5", f.Label5},   {"Label6", f.Label6},
+        {"Label7", f.Label7},   {"Label10", f.Label10}, {"Label24", f.Label24}, {"Label25", f.Label25},
+        {"Label26", f.Label26}, {"Label27", f.Label27}, {"Label33", f.Label33}, {"Label35", f.Label35},
+        {"Label36", f.Label36}, {"Label32", f.Label32}, {"Label34", f.Label34}, {"Label37", f.Label37},
+        {"Label54", f.Label54}, {"Label55", f.Label55}, {"Label56", f.Label56}, {"Label57", f.Label57},
+        {"Edit26", f.Edit26},   {"Edit27", f.Edit27},   {"Edit28", f.Edit28},   {"Edit29", f.Edit29},
+        {"Edit30", f.Edit30},   {"Label59", f.Label59}, {"Edit32", f.Edit32},   {"Edit33", f.Edit33},
+        {"Edit34", f.Edit34},   {"Edit35", f.Edit35},   {"Label8", f.Label8},   {"Label53", f.Label53},
+        {"Label58", f.Label58}, {"Label9", f.Label9},   {"Compute", f.Compute}, {"Help", f.Help},
+        {"Label22", f.Label22}, {"Label62", f.Label62}, {"Report", f.Report}};
+    for (const auto& [n, w] : all) {
+        if (std::string(n) == name) return w;
+    }
+    return nullptr;
+}
+
+QString PlainText(QWidget* w) {
+    if (auto* l = qobject_cast<QLabel*>(w)) {
+        if (l->textFormat() == Qt::RichText) {
+            QTextDocument doc;
+            doc.setHtml(l->text());
+            return doc.toPlainText();
+        }
+        return l->text();
+    }
+    if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->text();
+    return {};
+}
+
+TEST(MainWindow, ControlsStandWhereTheDesignPutsThem) {
+    const ControlCase cases[] = {
+        {"Panel1", {0, 0, 985, 655}, nullptr},
+        {"Panel2", {2, 3, 983, 257}, nullptr},
+        {"Label1", {285, 14, 270, 19}, " VARIABLE 1 (Actual/Disease/Outcome) "},
+        {"Label26", {310, 39, 12, 24}, "1"},
+        {"Label27", {521, 38, 12, 24}, "0"},
+        {"Label36", {285, 62, 62, 18}, "Yes/Agree"},
+        {"Label32", {267, 79, 101, 18}, "Present/Success"},
+        {"Label34", {494, 62, 78, 18}, "No/Disagree"},
+        {"Label37", {495, 79, 72, 18}, "Absent/Fail"},
+        {"Label58", {387, 61, 80, 36}, " Expected Frequencies "},
+        {"Label9", {596, 61, 80, 36}, "Expected Frequencies"},
+        {"Label8", {709, 74, 76, 18}, "MARGINALS"},
+        {"Label10", {40, 97, 82, 76}, "VARIABLE 2 (Predicted/ Factor/ Treatment)"},
+        {"Label33", {146, 96, 12, 24}, "1"},
+        {"Label35", {146, 154, 12, 24}, "0"},
+        {"Label6", {206, 94, 62, 18}, "Yes/Agree"},
+        {"Label24", {167, 110, 101, 18}, "Present/Success"},
+        {"Label7", {190, 152, 78, 18}, "No/Disagree"},
+        {"Label25", {196, 169, 72, 18}, "Absent/Fail"},
+        {"Label2", {355, 99, 15, 24}, "A"},
+        {"Label3", {567, 99, 15, 24}, "B"},
+        {"Label4", {354, 156, 15, 24}, "C"},
+        {"Label5", {569, 156, 15, 24}, "D"},
+        {"Label54", {273, 128, 104, 18}, "True Positive (TP)"},
+        {"Label56", {490, 128, 109, 18}, "False Positive (FP)"},
+        {"Label57", {273, 185, 119, 18}, "False Negative (FN)"},
+        {"Label55", {489, 185, 114, 18}, "True Negative (TN)"},
+        {"Label53", {809, 94, 142, 72},
+         " Enter the Observed Frequencies into the white cells, then press the COMPUTE button "},
+        {"Label59", {791, 213, 51, 18}, "TOTAL N"},
+        {"Label22", {355, 213, 50, 18}, " Cell = 0 "},
+        {"Label62", {9, 204, 239, 37}, "WARNING! One or more cells have expected frequencies < 3"},
+        {"Edit1", {275, 99, 75, 27}, ""},
+        {"Edit2", {490, 99, 75, 27}, ""},
+        {"Edit3", {275, 156, 75, 27}, ""},
+        {"Edit4", {490, 156, 75, 27}, ""},
+        {"Edit26", {275, 210, 75, 26}, ""},
+        {"Edit27", {491, 210, 75, 26}, ""},
+        {"Edit28", {710, 97, 75, 26}, ""},
+        {"Edit29", {710, 154, 75, 26}, ""},
+        {"Edit30", {702, 210, 83, 26}, ""},
+        {"Edit32", {387, 99, 88, 26}, ""},
+        {"Edit33", {595, 99, 88, 26}, ""},
+        {"Edit34", {387, 156, 88, 26}, ""},
+        {"Edit35", {596, 154, 88, 26}, ""},
+        {"Compute", {880, 9, 90, 24}, "Compute"},
+        {"Help", {902, 217, 68, 24}, "Help"},
+        {"Report", {730, 9, 144, 24}, "Generate a Report"},
+    };
+    TForm1 form;
+    EXPECT_EQ(form.windowTitle(),
+              "TABRIX v.3.2a - Dichotomous Relationships and Decision Table Statistics");
+    EXPECT_EQ(form.size(), QSize(984, 656));
+    for (const ControlCase& c : cases) {
+        QWidget* w = Find(form, c.name);
+        ASSERT_NE(w, nullptr) << c.name;
+        EXPECT_EQ(w->geometry(), c.geometry) << c.name;
+        if (c.text) {
+            EXPECT_EQ(PlainText(w), QString::fromUtf8(c.text)) << c.name;
+        }
+    }
+}
+
+TEST(MainWindow, StartsWithEmptyEntriesAndOnlyTheInstructionShown) {
+    TForm1 form;
+    for (Edit e : {Edit::Edit1, Edit::Edit2, Edit::Edit3, Edit::Edit4, Edit::Edit26, Edit::Edit27,
+                   Edit::Edit28, Edit::Edit29, Edit::Edit30, Edit::Edit32, Edit::Edit33,
+                   Edit::Edit34, Edit::Edit35}) {
+        QLineEdit* edit = form.EditControl(e);
+        EXPECT_TRUE(edit->text().isEmpty());
+        EXPECT_EQ(edit->isReadOnly(), static_cast<int>(e) > 4);
+        EXPECT_EQ(edit->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
+        EXPECT_EQ(edit->focusPolicy() & Qt::TabFocus, Qt::TabFocus) << "read-only boxes take focus too";
+    }
+    EXPECT_FALSE(form.Label53->isHidden());
+    EXPECT_TRUE(form.Label22->isHidden());
+    EXPECT_TRUE(form.Label62->isHidden());
+    EXPECT_FALSE(form.Report->isEnabled());
+    EXPECT_TRUE(form.Compute->isEnabled());
+    EXPECT_TRUE(form.Help->isEnabled());
+    for (QPushButton* b : {form.Compute, form.Help, form.Report}) EXPECT_EQ(b->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(form.Stats().LrInvalid, 0);
+    EXPECT_EQ(form.StartDir(), QDir::toNativeSeparators(QDir::currentPath()));
+    EXPECT_TRUE(form.HelpPath().isEmpty());
+}
+
+void TypeCounts(TForm1& form, const char* a, const char* b, const char* c, const char* d) {
+    QLineEdit* edits[] = {form.Edit1, form.Edit2, form.Edit3, form.Edit4};
+    const char* texts[] = {a, b, c, d};
+    for (int i = 0; i < 4; ++i) {
+        edits[i]->clear();
+        QTest::keyClicks(edits[i], texts[i]);
+    }
+}
+
+TEST(MainWindow, ComputeFillsEntriesCellsAndColours) {
+    Windows w;
+    w.ShowMain();
+    TypeCounts(w.Form1, "10", "5", "3", "12");
+    QTest::mouseClick(w.Form1.Compute, Qt::LeftButton);
+    TForm1& f = w.Form1;
+    EXPECT_EQ(f.Edit26->text(), "13");
+    EXPECT_EQ(f.Edit27->text(), "17");
+    EXPECT_EQ(f.Edit28->text(), "15");
+    EXPECT_EQ(f.Edit29->text(), "15");
+    EXPECT_EQ(f.Edit30->text(), "30");
+    EXPECT_EQ(f.Edit32->text(), "   6.5000");
+    EXPECT_EQ(f.Edit35->text(), "   8.5000");
+    GridModel* m1 = f.rg1->Model();
+    GridModel* m2 = f.rg2->Model();
+    EXPECT_EQ(m1->CellText(1, 1), "   6.6516");
+    EXPECT_EQ(m1->CellText(1, 3), "  0.4709");
+    EXPECT_EQ(m1->CellText(2, 1), "0.0099068");
+    EXPECT_EQ(m1->CellText(1, 15), " 23.33%");
+    EXPECT_EQ(m2->CellText(1, 1), "0.7692");
+    EXPECT_EQ(m2->CellText(1, 17), "  3.3333");
+    EXPECT_EQ(m1->CellFontColour(2, 1), QColor(0, 0, 255));
+    EXPECT_EQ(m1->CellFontColour(1, 3), QColor(0, 0, 0));
+    EXPECT_FALSE(m1->CellFontColour(1, 1).isValid()) << "the Pearson chi-square is never coloured";
+    EXPECT_TRUE(f.Label53->isHidden());
+    EXPECT_TRUE(f.Label22->isHidden());
+    EXPECT_TRUE(f.Report->isEnabled());
+    // The view shows the model's colour: warning red is crimson on screen.
+    TypeCounts(f, "2", "8", "8", "2");
+    QTest::mouseClick(f.Compute, Qt::LeftButton);
+    EXPECT_EQ(m1->data(m1->index(2, 0), Qt::ForegroundRole).value<QColor>(), QColor(0xF7, 0x15, 0x4B));
+}
+
+TEST(MainWindow, ZeroCellLabelGrowsToItsCaptionFromTheSamePlace) {
+    Windows w;
+    w.ShowMain();
+    TypeCounts(w.Form1, "0", "5", "3", "12");
+    QTest::mouseClick(w.Form1.Compute, Qt::LeftButton);
+    QLabel* l = w.Form1.Label22;
+    EXPECT_TRUE(l->isVisible());
+    EXPECT_EQ(l->text(), " !! WARNING !! Cell A = 0 ");
+    EXPECT_EQ(l->pos(), QPoint(355, 213));
+    EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text()));
+    EXPECT_EQ(w.Form1.rg1->Model()->CellText(2, 2), "n/a");
+}
+
+TEST(MainWindow, WarningOkReturnsToTheEntryWithItsTextSelected) {
+    Windows w;
+    w.ShowMain();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.Form1));
+    TypeCounts(w.Form1, "5", "-2", "3", "4");
+    QString caption, text;
+    QStringList buttons;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    bool okIsDefault = false;
+    ModalAnswer answer([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_NE(box, nullptr);
+        caption = box->windowTitle();
+        text = box->text();
+        icon = box->icon();
+        for (QAbstractButton* b : box->buttons()) buttons << b->text();
+        okIsDefault = box->defaultButton() && box->defaultButton()->text() == "OK";
+        ClickButton(modal, "OK");
+    });
+    QTest::mouseClick(w.Form1.Compute, Qt::LeftButton);
+    ASSERT_TRUE(answer.Handled());
+    EXPECT_EQ(caption, "Warning");
+    EXPECT_EQ(text, "Cell B value is < 0. This is impossible - please respecify");
+    EXPECT_EQ(icon, QMessageBox::Warning);
+    EXPECT_EQ(buttons, (QStringList{"OK", "&Abort"}));
+    EXPECT_TRUE(okIsDefault);
+    // The window's focus is in the entry (the desktop gives the window itself
+    // back its activation when the box closes).
+    EXPECT_EQ(w.Form1.focusWidget(), w.Form1.Edit2);
+    EXPECT_EQ(w.Form1.Edit2->selectedText(), "-2");
+    EXPECT_EQ(w.Form1.Edit27->text(), "2") << "the margins were shown before the check";
+    EXPECT_TRUE(w.Form1.isVisible());
+}
+
+TEST(MainWindow, WarningAbortEndsTheApplicationWithExitCodeZero) {
+    Windows w;
+    w.ShowMain();
+    ModalAnswer answer([](QWidget* modal) { ClickButton(modal, "&Abort"); });
+    QTimer::singleShot(0, [&] { QTest::mouseClick(w.Form1.Compute, Qt::LeftButton); });
+    const int code = QApplication::exec();
+    EXPECT_TRUE(answer.Handled());
+    EXPECT_EQ(code, 0);
+    EXPECT_FALSE(w.Form1.isVisible());
+}
+
+TEST(ErrorBox, AppendsAFullStopAfterLettersAndDigitsOnly) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Invalid floating point operation", "Invalid floating point operation."},
+        {"Floating point overflow", "Floating point overflow."},
+        {"Error 42", "Error 42."},
+        {"Done.", "Done."},
+        {"a,", "a,"},
+        {"a-", "a-"},
+        {"(a)", "(a)"},
+        {"Stop!", "Stop!"},
+        {"a ", "a "},
+        {"", ""}};
+    for (const auto& [in, out] : cases) EXPECT_EQ(ErrorBoxText(in), out) << in;
+}
+
+TEST(MainWindow, ArithmeticErrorShowsTheErrorBoxAndTheWindowGoesOn) {
+    Windows w;
+    w.ShowMain();
+    TypeCounts(w.Form1, "0", "0", "0", "0");
+    QString caption, text;
+    int buttonCount = 0;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    ModalAnswer answer([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_NE(box, nullptr);
+        caption = box->windowTitle();
+        text = box->text();
+        icon = box->icon();
+        buttonCount = static_cast<int>(box->buttons().size());
+        ClickButton(modal, "OK");
+    });
+    QTest::mouseClick(w.Form1.Compute, Qt::LeftButton);
+    ASSERT_TRUE(answer.Handled());
+    EXPECT_EQ(caption, "Quorvane");
+    EXPECT_EQ(text, "Invalid floating point operation.");
+    EXPECT_EQ(icon, QMessageBox::Critical);
+    EXPECT_EQ(buttonCount, 1);
+    EXPECT_EQ(w.Form1.Edit30->text(), "0") << "what was shown before the error stays";
+    EXPECT_FALSE(w.Form1.Label53->isHidden());
+
+    TypeCounts(w.Form1, "10", "5", "3", "12");
+    QTest::mouseClick(w.Form1.Compute, Qt::LeftButton);
+    EXPECT_EQ(w.Form1.rg2->Model()->CellText(1, 16), "  8.0000");
+}
+
+TEST(MainWindow, HelpOpensThePageUnderTheStartingDirectory) {
+    const QString before = QDir::currentPath();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    TForm1 form;
+    QDir::setCurrent(before);  // a later change of directory does not move the help page
+    QStringList opened;
+    form.SetHelpOpener([&](const QString& path) {
+        opened << path;
+        return false;  // missing page: no message of the program's own
+    });
+    form.HelpClick();
+    form.HelpClick();
+    const QString expected = QDir::toNativeSeparators(QDir(dir.path()).canonicalPath()) +
+                             QDir::separator() + "HTML" + QDir::separator() + "index.html";
+    EXPECT_EQ(opened, (QStringList{expected, expected}));
+    EXPECT_EQ(form.HelpPath(), expected);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    // At the file-system root the doubled separator is passed on unchanged.
+    ASSERT_TRUE(QDir::setCurrent(QDir::rootPath()));
+    TForm1 atRoot;
+    QDir::setCurrent(before);
+    atRoot.SetHelpOpener([&](const QString& path) {
+        opened << path;
+        return true;
+    });
+    atRoot.HelpClick();
+    EXPECT_EQ(opened.back(), QDir::toNativeSeparators(QDir::rootPath()) + QDir::separator() + "HTML" +
+                                 QDir::separator() + "index.html");
+}
+
+TEST(MainWindow, ReportShowsTheReportWindowModallyOnceEnabled) {
+    Windows w;
+    w.ShowMain();
+    QTest::mouseClick(w.Form1.Report, Qt::LeftButton);  // disabled: nothing happens
+    EXPECT_FALSE(w.Form2.isVisible());
+
+    TypeCounts(w.Form1, "10", "5", "3", "12");
+    QTest::mouseClick(w.Form1.Compute, Qt::LeftButton);
+    for (int i = 0; i < 2; ++i) {
+        QString title;
+        ModalAnswer answer([&](QWidget* modal) {
+            title = modal->windowTitle();
+            EXPECT_EQ(modal, &w.Form2);
+            EXPECT_TRUE(modal->isModal());
+            static_cast<QDialog*>(modal)->reject();
+        });
+        QTest::mouseClick(w.Form1.Report, Qt::LeftButton);
+        EXPECT_TRUE(answer.Handled());
+        EXPECT_EQ(title, "Tabrix 3.2a: Summary Report");
+        EXPECT_FALSE(w.Form2.isVisible());
+    }
+}
+
+TEST(MainWindow, TabVisitsEntriesBoxesAndGridsThenWraps) {
+    Windows w;
+    w.ShowMain();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.Form1));
+    TForm1& f = w.Form1;
+    f.Edit2->setText("5");
+    EXPECT_EQ(QApplication::focusWidget(), f.Edit1);
+    const std::vector<QWidget*> order = {f.Edit2,  f.Edit3,  f.Edit4,  f.Edit26, f.Edit27,
+                                         f.Edit28, f.Edit29, f.Edit30, f.Edit32, f.Edit33,
+                                         f.Edit34, f.Edit35, f.rg1,    f.rg2,    f.Edit1};
+    for (QWidget* next : order) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();
+        if (next == f.Edit2) {
+            EXPECT_EQ(f.Edit2->selectedText(), "5") << "keyboard focus selects all";
+        }
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), f.rg2);
+
+    // Enter and Escape do nothing.
+    f.Edit1->setFocus();
+    QTest::keyClick(f.Edit1, Qt::Key_Escape);
+    QTest::keyClick(f.Edit1, Qt::Key_Return);
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_TRUE(f.Edit26->text().isEmpty());
+}
+
+TEST(MainWindow, MouseClickPlacesTheCaretWithoutSelecting) {
+    Windows w;
+    w.ShowMain();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.Form1));
+    w.Form1.Edit3->setText("1234");
+    QTest::mouseClick(w.Form1.Edit3, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_EQ(QApplication::focusWidget(), w.Form1.Edit3);
+    EXPECT_TRUE(w.Form1.Edit3->selectedText().isEmpty());
+}
+
+TEST(MainWindow, ResizingMovesNothing) {
+    Windows w;
+    w.ShowMain();
+    w.Form1.resize(1400, 900);
+    EXPECT_EQ(w.Form1.rg2->geometry(), QRect(498, 268, 480, 380));
+    EXPECT_EQ(w.Form1.Panel2->geometry(), QRect(2, 3, 983, 257));
+}
+
+}  // namespace
+}  // namespace quorvane::testing

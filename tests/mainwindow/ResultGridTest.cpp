@@ -1,0 +1,119 @@
+// The result grids: cell addressing, independent cell attributes, header
+// texts and sizes, and what the user may and may not do with a grid.
+
+#include <QHeaderView>
+#include <QSignalSpy>
+
+#include "GuiTestSupport.h"
+#include "engine/CellMap.h"
+#include "mainwindow/TForm1.h"
+
+namespace quorvane::testing {
+namespace {
+
+TEST(GridModel, AddressesCellsByColumnAndRowWithHeadersAtZero) {
+    GridModel m(3, 4, {"Value", "Probability"}, {"Corner ", "First ", "", "Third"});
+    EXPECT_EQ(m.rowCount(), 3);
+    EXPECT_EQ(m.columnCount(), 2);
+    EXPECT_EQ(m.CellText(0, 0), "Corner ");
+    EXPECT_EQ(m.CellText(1, 0), "Value");
+    EXPECT_EQ(m.CellText(0, 3), "Third");
+    EXPECT_EQ(m.headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), "Value");
+    EXPECT_EQ(m.headerData(0, Qt::Vertical, Qt::DisplayRole).toString(), "First ");
+
+    m.SetCellText(2, 1, "0.0099068");
+    EXPECT_EQ(m.data(m.index(0, 1), Qt::DisplayRole).toString(), "0.0099068");
+    EXPECT_EQ(m.CellText(2, 1), "0.0099068");
+    EXPECT_THROW(m.SetCellText(3, 1, "x"), std::out_of_range);
+    EXPECT_THROW(m.CellText(0, 4), std::out_of_range);
+}
+
+TEST(GridModel, TextColourBackgroundAndAlignmentAreIndependent) {
+    GridModel m(2, 3, {"Value"}, {"C", "R1", "R2"});
+    QSignalSpy changed(&m, &GridModel::dataChanged);
+    m.SetCellFontColour(1, 1, Qt::red);
+    m.SetCellText(1, 1, "  0.4709");
+    m.SetCellBackground(1, 1, Qt::green);
+    m.SetCellAlignment(1, 1, Qt::AlignHCenter);
+    m.SetCellText(1, 1, "Invalid");
+    EXPECT_EQ(changed.count(), 5);
+    const QModelIndex i = m.index(0, 0);
+    EXPECT_EQ(m.data(i, Qt::DisplayRole).toString(), "Invalid");
+    EXPECT_EQ(m.data(i, Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+    EXPECT_EQ(m.data(i, Qt::BackgroundRole).value<QColor>(), QColor(Qt::green));
+    EXPECT_EQ(m.data(i, Qt::TextAlignmentRole).value<Qt::Alignment>(), Qt::AlignHCenter | Qt::AlignTop);
+    // A cell never coloured uses the view's colour.
+    EXPECT_FALSE(m.data(m.index(1, 0), Qt::ForegroundRole).isValid());
+    EXPECT_EQ(m.flags(i) & Qt::ItemIsEditable, Qt::NoItemFlags);
+}
+
+struct GridLayout {
+    Grid grid;
+    QRect geometry;
+    std::vector<int> widths;
+    std::vector<int> heights;
+    QStringList labels;
+    QStringList headers;
+};
+
+TEST(ResultGrids, HaveTheirDesignedSizesAndHeaders) {
+    TForm1 form;
+    const std::vector<int> rg1Heights = {24, 22, 22, 22, 22, 22, 22, 22, 22, 22, 22, 22, 22, 22, 22, 22, 22};
+    const std::vector<int> rg2Heights = {22, 22, 21, 22, 22, 16, 22, 22, 22, 16,
+                                         22, 22, 22, 15, 22, 22, 22, 22};
+    const GridLayout layouts[] = {
+        {Grid::rg1, {6, 268, 485, 380}, {280, 99, 100}, rg1Heights,
+         {"Coefficient ", "Pearson Chi-Square ", "Likelihood Ratio ", "Pearson r/Phi ", "Phi/Phi-Max ",
+          "Yule's Q (Gamma) ", "Jaccard ", "G-Index (Hamman) ", "Bennett's B-Index ", "Cohen's Kappa ", "",
+          "Cohen d' Effect size ", "Estimated Pearson r from d' ", "", "Base Rate ",
+          "Improvement Over Chance (IOC)", "Relative Improvement Over Chance (RIOC)"},
+         {"Value", "Probability"}},
+        {Grid::rg2, {498, 268, 480, 380}, {370, 104}, rg2Heights,
+         {"Coefficient ", "Sensitivity ", "Sensitivity Quality ", "Specificity ", "Specificity Quality", " ",
+          "Positive Power to Predict (PPP, PPV, PVP) ", "Negative Power to Predict (NPP, NPV, PVN) ",
+          "Selection Ratio or Level (Q) ", "", "Overall Classification Accuracy ",
+          "False Positive Rate (False Alarm) ", "False Negative Rate ", "",
+          "Odds of Outcome given treatment (predicted) ",
+          "Odds of Outcome NOT given treatment (or not predicted) ", "Odds Ratio", "Relative Risk"},
+         {"Value"}}};
+    for (const GridLayout& l : layouts) {
+        ResultGrid* g = form.GridControl(l.grid);
+        GridModel* m = g->Model();
+        SCOPED_TRACE(l.grid == Grid::rg1 ? "rg1" : "rg2");
+        EXPECT_EQ(g->geometry(), l.geometry);
+        ASSERT_EQ(m->GridColumns(), static_cast<int>(l.widths.size()));
+        ASSERT_EQ(m->GridRows(), static_cast<int>(l.heights.size()));
+        for (int c = 0; c < m->GridColumns(); ++c) EXPECT_EQ(g->GridColumnWidth(c), l.widths[c]) << c;
+        for (int r = 0; r < m->GridRows(); ++r) {
+            EXPECT_EQ(g->GridRowHeight(r), l.heights[r]) << r;
+            EXPECT_EQ(m->CellText(0, r), l.labels[r]) << r;
+            EXPECT_EQ(m->CellAlignment(0, r), Qt::AlignRight) << r;
+            for (int c = 1; c < m->GridColumns(); ++c) {
+                EXPECT_EQ(m->CellAlignment(c, r), Qt::AlignHCenter) << c << "," << r;
+                if (r > 0) {
+                    EXPECT_EQ(m->CellText(c, r), "") << "empty at start";
+                }
+            }
+        }
+        for (int c = 1; c < m->GridColumns(); ++c) EXPECT_EQ(m->CellText(c, 0), l.headers[c - 1]);
+
+        // Read-only, nothing sorts, Tab leaves, columns resize and rows do not.
+        EXPECT_EQ(g->editTriggers(), QAbstractItemView::NoEditTriggers);
+        EXPECT_FALSE(g->isSortingEnabled());
+        EXPECT_FALSE(g->tabKeyNavigation());
+        EXPECT_EQ(g->horizontalHeader()->sectionResizeMode(0), QHeaderView::Interactive);
+        EXPECT_EQ(g->verticalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
+        EXPECT_EQ(g->currentIndex(), m->index(0, 0)) << "current cell (1, 1)";
+    }
+
+    // Three light green value cells in rg2, nothing else coloured.
+    GridModel* m2 = form.rg2->Model();
+    for (int r = 1; r < m2->GridRows(); ++r) {
+        const bool green = r == cells::rg2::OverallAccuracy || r == cells::rg2::FalsePositiveRate ||
+                           r == cells::rg2::FalseNegativeRate;
+        EXPECT_EQ(m2->CellBackground(1, r), green ? QColor(0xDF, 0xFE, 0xDE) : QColor()) << r;
+    }
+}
+
+}  // namespace
+}  // namespace quorvane::testing
