@@ -1,7 +1,5 @@
 #include "Fonts.h"
 
-#include <QFont>
-
 namespace quorvane {
 
 void InstallFontSubstitutes() {
@@ -9,6 +7,15 @@ void InstallFontSubstitutes() {
     for (const char* family : {"Arial", "MS Sans Serif", "Segoe UI", "Tahoma"}) {
         QFont::insertSubstitution(QString::fromLatin1(family), QStringLiteral("Liberation Sans"));
     }
+}
+
+QFont WindowFont(const QString& family, int pixels, bool bold, bool italic) {
+    QFont font(family);
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    font.setItalic(italic);
+    font.setStyleStrategy(QFont::NoFontMerging);
+    return font;
 }
 
 }  // namespace quorvane

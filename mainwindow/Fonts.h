@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QFont>
+
 namespace quorvane {
 
 // The window design names Calibri, Arial, MS Sans Serif, Segoe UI and Tahoma.
@@ -7,5 +9,10 @@ namespace quorvane {
 // Calibri, Liberation Sans for the others), so the layout keeps its metrics.
 // Applies to every window of the application, dialogs included.
 void InstallFontSubstitutes();
+
+// A font of the window design: family, character height in pixels, style.
+// Its texts are plain ASCII, so it needs no fallback fonts for other scripts
+// (looking them up is much of the cost of loading a font).
+QFont WindowFont(const QString& family, int pixels, bool bold = false, bool italic = false);
 
 }  // namespace quorvane

@@ -1,5 +1,9 @@
 #include "GlowButton.h"
 
+#include <QLinearGradient>
+#include <QPainter>
+
+#include "Fonts.h"
 #include "QtColour.h"
 
 namespace quorvane {
@@ -7,42 +11,55 @@ namespace quorvane {
 namespace {
 
 // A face: the upper half from u1 to u2, the lower half from l1 to l2.
-QString Gradient(Colour u1, Colour u2, Colour l1, Colour l2) {
-    return QStringLiteral(
-               "qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %1, stop:0.5 %2,"
-               " stop:0.5001 %3, stop:1 %4)")
-        .arg(CssColour(u1), CssColour(u2), CssColour(l1), CssColour(l2));
+struct FaceColours {
+    Colour u1, u2, l1, l2;
+};
+
+constexpr Colour kWhite = 16777215;
+constexpr Colour kSilver = 12632256;
+constexpr Colour kGreen = 12189119;
+constexpr Colour kDisabledGrey = 15921906;
+
+FaceColours ColoursFor(GlowFace face, bool enabled, bool down, bool hover) {
+    if (!enabled) return {kDisabledGrey, kDisabledGrey, 11974326, kDisabledGrey};
+    if (down) {
+        return face == GlowFace::Silver ? FaceColours{16111818, 16367008, 16102556, 16768988}
+                                        : FaceColours{16372402, 16367008, 16102556, 16768988};
+    }
+    if (hover) return {16117985, 16372402, 16107693, 16775412};
+    return face == GlowFace::Silver ? FaceColours{kWhite, kWhite, kSilver, kWhite}
+                                    : FaceColours{kGreen, kWhite, kGreen, kWhite};
 }
 
-QString GlowStyleSheet(GlowFace face) {
-    constexpr Colour white = 16777215;
-    constexpr Colour silver = 12632256;
-    constexpr Colour green = 12189119;
-    constexpr Colour disabledGrey = 15921906;
-    const QString normal = face == GlowFace::Silver ? Gradient(white, white, silver, white)
-                                                    : Gradient(green, white, green, white);
-    const QString hover = Gradient(16117985, 16372402, 16107693, 16775412);
-    const QString pressed = face == GlowFace::Silver ? Gradient(16111818, 16367008, 16102556, 16768988)
-                                                     : Gradient(16372402, 16367008, 16102556, 16768988);
-    const QString disabled = Gradient(disabledGrey, disabledGrey, 11974326, disabledGrey);
-    return QStringLiteral(
-               "QPushButton { background: %1; border: 1px solid %5; border-radius: 2px;"
-               " font-family: 'Segoe UI', Tahoma; font-size: 13px; font-weight: bold;"
-               " color: black; padding: 0px; }"
-               "QPushButton:hover { background: %2; }"
-               "QPushButton:pressed { background: %3; }"
-               "QPushButton:disabled { background: %4; color: #a0a0a0; }")
-        .arg(normal, hover, pressed, disabled, CssColour(silver));
+void FillHalf(QPainter& p, const QRect& r, Colour top, Colour bottom) {
+    QLinearGradient g(r.topLeft(), r.bottomLeft());
+    g.setColorAt(0, ToQColor(top));
+    g.setColorAt(1, ToQColor(bottom));
+    p.fillRect(r, g);
 }
 
 }  // namespace
 
-QPushButton* MakeGlowButton(const QString& caption, GlowFace face, QWidget* parent) {
-    auto* button = new QPushButton(caption, parent);
-    button->setStyleSheet(GlowStyleSheet(face));
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setAutoDefault(false);
-    return button;
+GlowButton::GlowButton(const QString& caption, GlowFace face, QWidget* parent)
+    : QPushButton(caption, parent), face_(face) {
+    setFont(WindowFont(QStringLiteral("Segoe UI"), 13, true));
+    setFocusPolicy(Qt::NoFocus);
+    setAutoDefault(false);
+    setAttribute(Qt::WA_Hover);
+}
+
+void GlowButton::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const FaceColours c = ColoursFor(face_, isEnabled(), isDown(), underMouse());
+    const QRect r = rect().adjusted(1, 1, -1, -1);
+    const int middle = r.top() + r.height() / 2;
+    FillHalf(p, QRect(r.left(), r.top(), r.width(), middle - r.top()), c.u1, c.u2);
+    FillHalf(p, QRect(r.left(), middle, r.width(), r.bottom() - middle + 1), c.l1, c.l2);
+    p.setPen(ToQColor(kSilver));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+    p.setPen(isEnabled() ? QColor(Qt::black) : QColor(0xa0, 0xa0, 0xa0));
+    p.setFont(font());
+    p.drawText(rect(), Qt::AlignCenter, text());
 }
 
 }  // namespace quorvane

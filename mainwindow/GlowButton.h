@@ -9,7 +9,21 @@ namespace quorvane {
 enum class GlowFace { Silver, Green };
 
 // A push button with a glow face and a bold 13-pixel caption, operated with
-// the mouse only (it takes no keyboard focus).
-QPushButton* MakeGlowButton(const QString& caption, GlowFace face, QWidget* parent);
+// the mouse only (it takes no keyboard focus). Painted directly: faster to
+// create than a style sheet, and it looks the same under every style.
+class GlowButton : public QPushButton {
+    Q_OBJECT
+
+public:
+    GlowButton(const QString& caption, GlowFace face, QWidget* parent = nullptr);
+
+    GlowFace Face() const { return face_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    GlowFace face_;
+};
 
 }  // namespace quorvane

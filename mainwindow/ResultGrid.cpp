@@ -4,8 +4,12 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QHeaderView>
+#include <QLinearGradient>
 #include <QPainter>
+#include <QProxyStyle>
+#include <QStyleOption>
 
+#include "Fonts.h"
 #include "QtColour.h"
 
 namespace quorvane {
@@ -20,19 +24,42 @@ constexpr Colour kFixedLines = 13947601;
 constexpr Colour kCellLines = 15527152;
 constexpr Colour kSelection = 15387318;
 
-QString GridStyleSheet() {
-    return QStringLiteral(
-               "QTableView { gridline-color: %1; selection-background-color: %2;"
-               " selection-color: black; background: white; border: 1px solid %3;"
-               " font-family: Calibri; font-size: 15px; }"
-               "QHeaderView::section, QTableCornerButton::section {"
-               " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #f6f8fb,"
-               " stop:0.5 #eef2f8, stop:0.5001 %4, stop:1 %5);"
-               " border: none; border-right: 1px solid %3; border-bottom: 1px solid %3;"
-               " padding: 0px 2px; font-family: Calibri; font-size: 15px; font-weight: bold;"
-               " color: palette(window-text); }")
-        .arg(CssColour(kCellLines), CssColour(kSelection), CssColour(kFixedLines),
-             CssColour(kHeaderLowerTop), CssColour(kHeaderLowerBottom));
+// The grid look as a style: grid-line colour and header faces. One instance
+// serves both grids (a style sheet would cost more to set up and polish).
+class GridStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* ret) const override {
+        if (hint == SH_Table_GridLineColor) return static_cast<int>(ToQColor(kCellLines).rgba());
+        return QProxyStyle::styleHint(hint, option, widget, ret);
+    }
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        if (element == CE_HeaderSection) {
+            const QRect r = option->rect;
+            const int middle = r.top() + r.height() / 2;
+            painter->fillRect(QRect(r.left(), r.top(), r.width(), middle - r.top()), QColor(0xf4, 0xf7, 0xfb));
+            QLinearGradient lower(0, middle, 0, r.bottom());
+            lower.setColorAt(0, ToQColor(kHeaderLowerTop));
+            lower.setColorAt(1, ToQColor(kHeaderLowerBottom));
+            painter->fillRect(QRect(r.left(), middle, r.width(), r.bottom() - middle + 1), lower);
+            painter->setPen(ToQColor(kFixedLines));
+            painter->drawLine(r.topRight(), r.bottomRight());
+            painter->drawLine(r.bottomLeft(), r.bottomRight());
+            return;
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+};
+
+QStyle* SharedGridStyle() {
+    static QStyle* const style = [] {
+        auto* s = new GridStyle;
+        s->setParent(qApp);  // lives as long as the application
+        return s;
+    }();
+    return style;
 }
 
 }  // namespace
@@ -42,7 +69,18 @@ ResultGrid::ResultGrid(int columns, int rows, const QStringList& columnHeaders,
                        const std::vector<int>& rowHeights, QWidget* parent)
     : QTableView(parent), model_(new GridModel(columns, rows, columnHeaders, rowLabels, this)) {
     setModel(model_);
-    setStyleSheet(GridStyleSheet());
+    setStyle(SharedGridStyle());
+    setFont(WindowFont(QStringLiteral("Calibri"), 15));
+    setFrameStyle(QFrame::Box | QFrame::Plain);
+    setLineWidth(1);
+    QPalette pal = palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive}) {
+        pal.setColor(group, QPalette::Base, Qt::white);
+        pal.setColor(group, QPalette::Highlight, ToQColor(kSelection));
+        pal.setColor(group, QPalette::HighlightedText, Qt::black);
+        pal.setColor(group, QPalette::WindowText, ToQColor(kFixedLines));  // the frame
+    }
+    setPalette(pal);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -53,7 +91,10 @@ ResultGrid::ResultGrid(int columns, int rows, const QStringList& columnHeaders,
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
+    const QFont headerFont = WindowFont(QStringLiteral("Calibri"), 15, true);
     QHeaderView* top = horizontalHeader();
+    top->setStyle(SharedGridStyle());
+    top->setFont(headerFont);
     top->setSectionsClickable(false);
     top->setHighlightSections(false);
     top->setSectionResizeMode(QHeaderView::Interactive);
@@ -62,6 +103,8 @@ ResultGrid::ResultGrid(int columns, int rows, const QStringList& columnHeaders,
     for (int c = 1; c < columns; ++c) top->resizeSection(c - 1, columnWidths.at(static_cast<std::size_t>(c)));
 
     QHeaderView* side = verticalHeader();
+    side->setStyle(SharedGridStyle());
+    side->setFont(headerFont);
     side->setSectionsClickable(false);
     side->setHighlightSections(false);
     side->setSectionResizeMode(QHeaderView::Fixed);
@@ -95,7 +138,7 @@ bool ResultGrid::eventFilter(QObject* watched, QEvent* event) {
         QFont font = horizontalHeader()->font();
         font.setBold(true);
         painter.setFont(font);
-        painter.setPen(palette().color(QPalette::WindowText));
+        painter.setPen(Qt::black);
         const Qt::Alignment align = model_->CellAlignment(0, 0) | Qt::AlignVCenter;
         painter.drawText(corner->rect().adjusted(2, 0, -3, 0), static_cast<int>(align),
                          model_->CellText(0, 0));

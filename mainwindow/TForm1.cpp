@@ -1,7 +1,8 @@
 #include "TForm1.h"
 
 #include <QDesktopServices>
-#include <QFontMetrics>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QDir>
 #include <QKeyEvent>
 #include <QLocale>
@@ -9,7 +10,9 @@
 #include <QUrl>
 #include <limits>
 
+#include "Fonts.h"
 #include "GlowButton.h"
+#include "WrapLabel.h"
 #include "QtColour.h"
 #include "engine/CellMap.h"
 
@@ -17,16 +20,8 @@ namespace quorvane {
 
 namespace {
 
-QFont PixelFont(const QString& family, int pixels, bool bold = false, bool italic = false) {
-    QFont font(family);
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    font.setItalic(italic);
-    return font;
-}
-
 QFont Calibri(int pixels, bool bold = false, bool italic = false) {
-    return PixelFont(QStringLiteral("Calibri"), pixels, bold, italic);
+    return WindowFont(QStringLiteral("Calibri"), pixels, bold, italic);
 }
 
 struct LabelLook {
@@ -39,21 +34,11 @@ struct LabelLook {
 
 QLabel* MakeLabel(QWidget* parent, const QRect& geometry, const QString& caption,
                   const LabelLook& look) {
-    auto* label = new QLabel(caption, parent);
+    QLabel* label = look.wrap ? new WrapLabel(caption, parent) : new QLabel(caption, parent);
     label->setTextFormat(Qt::PlainText);
     label->setGeometry(geometry);
     label->setFont(look.font);
     label->setAlignment(look.alignment);
-    label->setWordWrap(look.wrap);
-    if (look.wrap) {
-        // Wrapped lines stand one font height apart, without the extra
-        // leading Qt adds by default, so they fit the heights of the design.
-        label->setTextFormat(Qt::RichText);
-        label->setText(QStringLiteral("<div style=\"white-space: pre-wrap; -qt-line-height-type: fixed; line-height: %1px\">"
-                                      "%2</div>")
-                           .arg(QFontMetrics(look.font).height())
-                           .arg(caption.toHtmlEscaped()));
-    }
     QPalette palette = label->palette();
     if (look.text.isValid()) palette.setColor(QPalette::WindowText, look.text);
     if (look.background.isValid()) {
@@ -64,20 +49,28 @@ QLabel* MakeLabel(QWidget* parent, const QRect& geometry, const QString& caption
     return label;
 }
 
+// The classic sunken entry frame; one style object serves every entry.
+QStyle* EntryStyle() {
+    static QStyle* const style = QStyleFactory::create(QStringLiteral("Windows"));
+    return style;
+}
 
 QLineEdit* MakeEntry(QWidget* parent, const QRect& geometry, const QFont& font, Colour text,
                      Colour background, bool readOnly) {
     auto* edit = new QLineEdit(parent);
+    if (QStyle* style = EntryStyle()) edit->setStyle(style);
     edit->setGeometry(geometry);
     edit->setFont(font);
     edit->setAlignment(Qt::AlignCenter);
     edit->setReadOnly(readOnly);
     edit->setMaxLength(std::numeric_limits<int>::max());
-    edit->setContextMenuPolicy(Qt::DefaultContextMenu);
-    edit->setStyleSheet(QStringLiteral("QLineEdit { background: %1; color: %2; border: 2px inset #a0a0a0;"
-                                       " padding: 0px; selection-background-color: #3399ff;"
-                                       " selection-color: white; }")
-                            .arg(CssColour(background), CssColour(text)));
+    edit->setTextMargins(0, 0, 0, 0);
+    QPalette palette = edit->palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        palette.setColor(group, QPalette::Base, ToQColor(background));
+        palette.setColor(group, QPalette::Text, ToQColor(text));
+    }
+    edit->setPalette(palette);
     return edit;
 }
 
@@ -156,8 +149,8 @@ TForm1::TForm1(QWidget* parent)
     const QColor windowText;  // invalid: keep the palette's
     const QColor panel;
     const Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignTop;
-    const QFont codeFont = PixelFont(QStringLiteral("MS Sans Serif"), 19, true);
-    const QFont letterFont = PixelFont(QStringLiteral("Arial"), 21, true);
+    const QFont codeFont = WindowFont(QStringLiteral("MS Sans Serif"), 19, true);
+    const QFont letterFont = WindowFont(QStringLiteral("Arial"), 21, true);
 
     Panel1 = new QFrame(this);
     Panel1->setGeometry(0, 0, 985, 655);
@@ -177,7 +170,9 @@ TForm1::TForm1(QWidget* parent)
     Panel2->setPalette(p2);
 
     QWidget* const P = Panel2;
-    const QFont countFont = Calibri(16);
+    // Typed text may be in any script: the count entries keep font fallback.
+    QFont countFont = Calibri(16);
+    countFont.setStyleStrategy(QFont::PreferDefault);
     const QFont boxFont = Calibri(15, true);
     Edit1 = MakeEntry(P, {275, 99, 75, 27}, countFont, colours::Black, colours::White, false);
     Edit2 = MakeEntry(P, {490, 99, 75, 27}, countFont, colours::Black, colours::White, false);
@@ -230,9 +225,9 @@ TForm1::TForm1(QWidget* parent)
     Label58 = MakeLabel(P, {387, 61, 80, 36}, " Expected Frequencies ", expectedLook);
     Label9 = MakeLabel(P, {596, 61, 80, 36}, "Expected Frequencies", expectedLook);
 
-    Compute = MakeGlowButton(QStringLiteral("Compute"), GlowFace::Silver, P);
+    Compute = new GlowButton(QStringLiteral("Compute"), GlowFace::Silver, P);
     Compute->setGeometry(880, 9, 90, 24);
-    Help = MakeGlowButton(QStringLiteral("Help"), GlowFace::Green, P);
+    Help = new GlowButton(QStringLiteral("Help"), GlowFace::Green, P);
     Help->setGeometry(902, 217, 68, 24);
 
     rg1 = new ResultGrid(cells::rg1::Columns, cells::rg1::Rows, {"Value", "Probability"},
@@ -250,7 +245,7 @@ TForm1::TForm1(QWidget* parent)
                         {Calibri(15, true), white, red, centred, true});
     Label62->hide();
 
-    Report = MakeGlowButton(QStringLiteral("Generate a Report"), GlowFace::Silver, P);
+    Report = new GlowButton(QStringLiteral("Generate a Report"), GlowFace::Silver, P);
     Report->setGeometry(730, 9, 144, 24);
     Report->setEnabled(false);
 

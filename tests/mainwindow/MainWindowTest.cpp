@@ -44,14 +44,7 @@ QWidget* Find(TForm1& f, const char* name) {
 }
 
 QString PlainText(QWidget* w) {
-    if (auto* l = qobject_cast<QLabel*>(w)) {
-        if (l->textFormat() == Qt::RichText) {
-            QTextDocument doc;
-            doc.setHtml(l->text());
-            return doc.toPlainText();
-        }
-        return l->text();
-    }
+    if (auto* l = qobject_cast<QLabel*>(w)) return l->text();
     if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
     if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->text();
     return {};

@@ -1,0 +1,97 @@
+// Start-up and Compute probe for the real main window, and the same start-up
+// for a bare Qt window built the same way (QUORVANE_BARE_WINDOW). The program
+// exits right after the window's first paint, so the wall time of the whole
+// process measures start to window shown; it then prints its peak RSS and,
+// for the real window given the argument "compute", the time of Compute
+// clicks.
+
+#include <sys/resource.h>
+
+#include <QApplication>
+#include <QEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+#ifndef QUORVANE_BARE_WINDOW
+#include "app/Application.h"
+#include "mainwindow/Fonts.h"
+#else
+#include <QLabel>
+#include <QWidget>
+#endif
+
+namespace {
+
+class FirstPaint : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !seen_) {
+            seen_ = true;
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        }
+        return false;
+    }
+
+private:
+    bool seen_ = false;
+};
+
+long PeakRssKb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+[[maybe_unused]] double MedianMicros(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    FirstPaint firstPaint;
+#ifndef QUORVANE_BARE_WINDOW
+    quorvane::InstallFontSubstitutes();
+    quorvane::Windows windows;
+    windows.Form1.installEventFilter(&firstPaint);
+    windows.ShowMain();
+#else
+    QWidget window;
+    window.resize(984, 656);
+    QLabel hello(QStringLiteral("Hello"), &window);
+    window.installEventFilter(&firstPaint);
+    window.show();
+#endif
+    QApplication::exec();
+    std::printf("peak_rss_kb %ld\n", PeakRssKb());
+
+#ifndef QUORVANE_BARE_WINDOW
+    if (argc < 2) return 0;  // "compute": also time Compute clicks
+    quorvane::TForm1& f = windows.Form1;
+    f.Edit1->setText("10");
+    f.Edit2->setText("5");
+    f.Edit3->setText("3");
+    f.Edit4->setText("12");
+    std::vector<double> click, clickAndPaint;
+    for (int i = 0; i < 200; ++i) {
+        const auto t0 = std::chrono::steady_clock::now();
+        f.Compute->click();
+        const auto t1 = std::chrono::steady_clock::now();
+        f.repaint();  // draw every updated cell now
+        const auto t2 = std::chrono::steady_clock::now();
+        click.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+        clickAndPaint.push_back(std::chrono::duration<double, std::micro>(t2 - t0).count());
+    }
+    std::printf("compute_click_us %.1f\ncompute_click_and_repaint_us %.1f\n", MedianMicros(click),
+                MedianMicros(clickAndPaint));
+#endif
+    return 0;
+}
