@@ -28,7 +28,8 @@ measure() {  # prints the median wall time in ms, then the probe's last output
   done
   local median
   median=$(printf '%s\n' "${times[@]}" | sort -n | sed -n "$(((runs + 1) / 2))p")
-  printf 'start_to_shown_ms %.1f\n%s\n' "$(bc -l <<<"$median/1000")" "$out"
+  awk -v us="$median" 'BEGIN { printf "start_to_shown_ms %.1f\n", us / 1000 }'
+  printf '%s\n' "$out"
 }
 
 echo "== bare Qt window"
