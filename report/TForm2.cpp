@@ -1,11 +1,353 @@
 #include "TForm2.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScreen>
+#include <QTextCursor>
+#include <QTextDocumentWriter>
+#include <QTextTable>
+#include <memory>
+
+#include "DocumentExport.h"
+#include "ReportDate.h"
+#include "ReportStyles.h"
+#include "engine/CellMap.h"
+#include "mainwindow/Fonts.h"
+#include "mainwindow/GlowButton.h"
+#include "mainwindow/QtColour.h"
+#include "mainwindow/TForm1.h"
+
 namespace quorvane {
 
-TForm2::TForm2(QWidget* parent) : QDialog(parent) {
+namespace rs = report_styles;
+
+namespace {
+
+constexpr Colour kPaleBlue = 16772842;
+constexpr Colour kPaleYellow = 14155775;
+constexpr Colour kBand = 16774124;
+constexpr Colour kSilver = 12632256;
+
+bool DefaultPrintDialog(QPrinter& printer, QWidget* parent) {
+    QPrintDialog dialog(&printer, parent);
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+// The fields whose sign turns a summary value crimson.
+using Field = double (*)(const TableStats&);
+
+struct SummaryRow {
+    Grid grid;
+    int row;
+    Field redWhenNegative;  // nullptr: never red
+};
+
+// clang-format off
+const SummaryRow kSummaryRows[] = {
+    {Grid::rg1, 1, nullptr},
+    {Grid::rg1, 2, nullptr},
+    {Grid::rg1, 3, [](const TableStats& s) { return s.Phi; }},
+    {Grid::rg1, 4, [](const TableStats& s) { return s.PhiOverPhiMax; }},
+    {Grid::rg1, 5, [](const TableStats& s) { return s.YuleQ(); }},
+    {Grid::rg1, 6, [](const TableStats& s) { return s.Jaccard; }},
+    {Grid::rg1, 7, [](const TableStats& s) { return s.GIndex; }},
+    {Grid::rg1, 8, [](const TableStats& s) { return s.BennettB; }},
+    {Grid::rg1, 9, [](const TableStats& s) { return s.Kappa; }},
+    {Grid::rg1, 11, [](const TableStats& s) { return s.DPrime; }},
+    {Grid::rg1, 12, nullptr},
+    {Grid::rg1, 14, nullptr},
+    {Grid::rg1, 15, [](const TableStats& s) { return s.Ioc; }},
+    {Grid::rg1, 16, [](const TableStats& s) { return s.Rioc; }},
+    {Grid::rg2, 1, nullptr}, {Grid::rg2, 2, nullptr}, {Grid::rg2, 3, nullptr},
+    {Grid::rg2, 4, nullptr}, {Grid::rg2, 6, nullptr}, {Grid::rg2, 7, nullptr},
+    {Grid::rg2, 8, nullptr}, {Grid::rg2, 10, nullptr}, {Grid::rg2, 11, nullptr},
+    {Grid::rg2, 12, nullptr}, {Grid::rg2, 14, nullptr}, {Grid::rg2, 15, nullptr},
+    {Grid::rg2, 16, nullptr}, {Grid::rg2, 17, nullptr},
+};
+// clang-format on
+
+bool Banded(int tableRow) {
+    return (tableRow >= 3 && tableRow <= 9) || (tableRow >= 15 && tableRow <= 19) ||
+           (tableRow >= 23 && tableRow <= 26);
+}
+
+// Empties a cell and writes one paragraph into it.
+void WriteCell(QTextTable* table, int row, int column, const QString& text, int textStyle) {
+    const QTextTableCell cell = table->cellAt(row, column);
+    QTextCursor cursor = cell.firstCursorPosition();
+    cursor.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    cursor.setBlockFormat(rs::ParagraphFormat(rs::Centered));
+    // (No block character format here: in a table cell that format is the
+    // cell's own, with its borders and background.)
+    cursor.insertText(text, rs::TextFormat(textStyle));
+}
+
+void SetCellBackground(QTextTable* table, int row, int column, Colour colour) {
+    QTextTableCell cell = table->cellAt(row, column);
+    QTextTableCellFormat f = cell.format().toTableCellFormat();
+    f.setBackground(ToQColor(colour));
+    cell.setFormat(f);
+}
+
+}  // namespace
+
+TForm2::TForm2(const TForm1* form1, QWidget* parent)
+    : QDialog(parent),
+      form1_(form1),
+      clock_([] { return QDateTime::currentDateTime(); }),
+      printDialog_(DefaultPrintDialog) {
     setWindowTitle(QStringLiteral("Tabrix 3.2a: Summary Report"));
     resize(831, 654);
     setModal(true);
+    setFont(WindowFont(QStringLiteral("Tahoma"), 11));
+
+    lbox = new QTextEdit(this);
+    lbox->setGeometry(8, 5, 815, 641);
+    lbox->setReadOnly(true);
+    lbox->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    lbox->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+    lbox->document()->setDocumentMargin(5);
+    QPalette p = lbox->palette();
+    p.setColor(QPalette::Base, Qt::white);
+    lbox->setPalette(p);
+
+    const QFont buttonFont = WindowFont(QStringLiteral("Calibri"), 13, true);
+    printrep = new GlowButton(QStringLiteral("Print"), GlowFace::Silver, this);
+    printrep->setGeometry(713, 20, 68, 25);
+    clip = new GlowButton(QStringLiteral("copy to clipboard"), GlowFace::Silver, this);
+    clip->setGeometry(562, 20, 145, 25);
+    for (QPushButton* b : {printrep, clip}) {
+        b->setFont(buttonFont);
+        b->setFocusPolicy(Qt::StrongFocus);
+        b->raise();
+    }
+    setTabOrder(lbox, printrep);
+    setTabOrder(printrep, clip);
+
+    smbox = new NoticeBox(this);
+
+    connect(printrep, &QPushButton::clicked, this, &TForm2::printrepClick);
+    connect(clip, &QPushButton::clicked, this, &TForm2::clipClick);
+}
+
+void TForm2::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) FormActivate();
+}
+
+// ---------------------------------------------------------------------------
+// The document
+
+void TForm2::AppendParagraph(const QString& text, int textStyle, int paragraphStyle) {
+    QTextCursor cursor(lbox->document());
+    cursor.movePosition(QTextCursor::End);
+    if (freshBlock_) {
+        cursor.setBlockFormat(rs::ParagraphFormat(paragraphStyle));
+    } else {
+        cursor.insertBlock(rs::ParagraphFormat(paragraphStyle));
+    }
+    cursor.setBlockCharFormat(rs::TextFormat(textStyle));
+    cursor.insertText(text, rs::TextFormat(textStyle));
+    freshBlock_ = false;
+}
+
+// A table with the report's frame: white, in a black 1-pixel frame, with
+// single silver lines along the top and left of every cell.
+QTextTable* TForm2::AppendTable(int rows, int columns, const QList<int>& widths) {
+    QTextTableFormat format;
+    format.setBackground(Qt::white);
+    format.setBorderCollapse(true);
+    format.setBorder(1);
+    format.setBorderBrush(Qt::black);
+    format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+    format.setCellSpacing(0);
+    format.setCellPadding(1);
+    format.setPadding(0);
+    format.setAlignment(Qt::AlignLeft);
+    QList<QTextLength> constraints;
+    for (int w : widths) constraints << QTextLength(QTextLength::FixedLength, w);
+    format.setColumnWidthConstraints(constraints);
+    format.setProperty(rs::kItemNameProperty, QStringLiteral("cell 1"));
+
+    QTextCursor cursor(lbox->document());
+    cursor.movePosition(QTextCursor::End);
+    if (!freshBlock_) cursor.insertBlock(rs::ParagraphFormat(rs::Left));
+    QTextTable* table = cursor.insertTable(rows, columns, format);
+
+    const QBrush silver(ToQColor(kSilver));
+    const QBrush black(Qt::black);
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            QTextTableCell cell = table->cellAt(r, c);
+            QTextTableCellFormat f = cell.format().toTableCellFormat();
+            f.setTopBorder(1);
+            f.setTopBorderBrush(r == 0 ? black : silver);
+            f.setTopBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+            f.setLeftBorder(1);
+            f.setLeftBorderBrush(c == 0 ? black : silver);
+            f.setLeftBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+            f.setBottomBorder(r == rows - 1 ? 1 : 0);
+            f.setBottomBorderBrush(black);
+            f.setBottomBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+            f.setRightBorder(c == columns - 1 ? 1 : 0);
+            f.setRightBorderBrush(black);
+            f.setRightBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+            cell.setFormat(f);
+        }
+    }
+    // The paragraph after a table is the document's next free one.
+    freshBlock_ = true;
+    return table;
+}
+
+void TForm2::FormActivate() {
+    QTextDocument* doc = lbox->document();
+    doc->clear();
+    ReportTable = nullptr;
+    freshBlock_ = true;
+
+    AppendParagraph(ReportDateText(clock_(), locale_), rs::Jump2, rs::Left);
+    AppendParagraph(QStringLiteral(" "), rs::NormalText, rs::Left);
+    AppendParagraph(QStringLiteral("Tabrix 3.2 Results Report"), rs::MainHeadingBlack, rs::Centered);
+    AppendParagraph(QStringLiteral(" "), rs::NormalText, rs::Left);
+    AppendParagraph(QStringLiteral("Observed Frequencies"), rs::Black11Bold, rs::Left);
+    ResultsTable();
+    FillFrequencyTable(false);
+    AppendParagraph(QStringLiteral(" "), rs::NormalText, rs::Left);
+    AppendParagraph(QStringLiteral("Expected Frequencies"), rs::Keywords, rs::Left);
+    ResultsTable();
+    FillFrequencyTable(true);
+    AppendParagraph(QStringLiteral(" "), rs::NormalText, rs::Left);
+    AppendParagraph(QStringLiteral("Summary Results"), rs::Black11Bold, rs::Left);
+    ResultsTable1();
+    ReportTable = nullptr;
+    lbox->moveCursor(QTextCursor::Start);
+}
+
+void TForm2::ResultsTable() {
+    ReportTable = AppendTable(4, 4, {155, 155, 155, 155});
+    for (auto [r, c] : {std::pair{1, 0}, std::pair{2, 0}, std::pair{0, 1}, std::pair{0, 2}}) {
+        SetCellBackground(ReportTable, r, c, kPaleBlue);
+    }
+    const QString yes = QStringLiteral("Yes/Agree/Success");
+    const QString no = QStringLiteral("No/Disagree/Fail");
+    const QString totals = QStringLiteral("Totals");
+    WriteCell(ReportTable, 1, 0, yes, rs::Black11Bold);
+    WriteCell(ReportTable, 2, 0, no, rs::Black11Bold);
+    WriteCell(ReportTable, 0, 1, yes, rs::Black11Bold);
+    WriteCell(ReportTable, 0, 2, no, rs::Black11Bold);
+    WriteCell(ReportTable, 3, 0, totals, rs::Jump1);
+    WriteCell(ReportTable, 0, 3, totals, rs::Jump1);
+}
+
+void TForm2::FillFrequencyTable(bool expected) {
+    // (row, column, observed source and style, expected source and style)
+    struct Fill {
+        int row, column;
+        Edit observed;
+        int observedStyle;
+        Edit expected;
+        int expectedStyle;
+    };
+    static const Fill kFills[] = {
+        {1, 1, Edit::Edit1, rs::NormalText, Edit::Edit32, rs::Keywords},
+        {1, 2, Edit::Edit2, rs::NormalText, Edit::Edit33, rs::Keywords},
+        {2, 1, Edit::Edit3, rs::NormalText, Edit::Edit34, rs::Keywords},
+        {2, 2, Edit::Edit4, rs::NormalText, Edit::Edit35, rs::Keywords},
+        {3, 1, Edit::Edit26, rs::Jump1, Edit::Edit26, rs::Subheading},
+        {3, 2, Edit::Edit27, rs::Jump1, Edit::Edit27, rs::Subheading},
+        {1, 3, Edit::Edit28, rs::Jump1, Edit::Edit28, rs::Subheading},
+        {2, 3, Edit::Edit29, rs::Jump1, Edit::Edit29, rs::Subheading},
+        {3, 3, Edit::Edit30, rs::Black11Bold, Edit::Edit30, rs::Black11Bold},
+    };
+    for (const Fill& f : kFills) {
+        const Edit source = expected ? f.expected : f.observed;
+        WriteCell(ReportTable, f.row, f.column, form1_->EditControl(source)->text(),
+                  expected ? f.expectedStyle : f.observedStyle);
+    }
+}
+
+void TForm2::ResultsTable1() {
+    ReportTable = AppendTable(29, 3, {375, 120, 120});
+    WriteCell(ReportTable, 0, 0, QStringLiteral("Coefficient"), rs::Black11Bold);
+    WriteCell(ReportTable, 0, 1, QStringLiteral("Value"), rs::Black11Bold);
+    WriteCell(ReportTable, 0, 2, QStringLiteral("Probability"), rs::Black11Bold);
+    for (int c = 0; c < 3; ++c) SetCellBackground(ReportTable, 0, c, kPaleYellow);
+
+    const TableStats& stats = form1_->Stats();
+    const auto text = [this](Grid grid, int column, int row) {
+        return form1_->GridControl(grid)->Model()->CellText(column, row);
+    };
+    for (int tableRow = 1; tableRow <= 28; ++tableRow) {
+        const SummaryRow& source = kSummaryRows[tableRow - 1];
+        WriteCell(ReportTable, tableRow, 0, text(source.grid, 0, source.row), rs::Navy11);
+        // Crimson when the record holds a negative value for the row's
+        // statistic, whatever the cell shows (a word, or a value rounded to zero).
+        const bool red = source.redWhenNegative && source.redWhenNegative(stats) < 0;
+        WriteCell(ReportTable, tableRow, 1, text(source.grid, 1, source.row),
+                  red ? rs::Red11 : rs::NormalText);
+        if (tableRow <= 9) {
+            WriteCell(ReportTable, tableRow, 2, text(source.grid, 2, source.row), rs::Keywords);
+        }
+        if (Banded(tableRow)) {
+            for (int c = 0; c < 3; ++c) SetCellBackground(ReportTable, tableRow, c, kBand);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Printing and copying
+
+void PrintDocument(const QTextDocument& document, QPrinter& printer) {
+    std::unique_ptr<QTextDocument> copy(document.clone());
+    // A page size in the document's own (screen) pixels makes the document
+    // use the printer's margins only, and print no page numbers.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double dpi = screen ? screen->logicalDotsPerInch() : 96.0;
+    const QSizeF page = printer.pageLayout().paintRect(QPageLayout::Inch).size() * dpi;
+    copy->setPageSize(page);
+    copy->print(&printer);
+}
+
+void TForm2::printrepClick() {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(QStringLiteral("Report print"));
+    printer.setPageMargins(QMarginsF(20, 10, 20, 10), QPageLayout::Millimeter);
+    if (!printDialog_ || !printDialog_(printer, this)) return;
+    printer.setCopyCount(1);  // one copy, whatever the dialog said
+    printer.setCollateCopies(true);
+    PrintDocument(*lbox->document(), printer);
+}
+
+void TForm2::clipClick() {
+    lbox->selectAll();
+    const QTextDocument& doc = *lbox->document();
+    auto* mime = new QMimeData;
+    const QByteArray rtf = DocumentRtf(doc);
+    mime->setData(QStringLiteral("text/rtf"), rtf);
+    mime->setData(QStringLiteral("text/richtext"), rtf);
+    mime->setHtml(doc.toHtml());
+    mime->setText(DocumentPlainText(doc));
+    QByteArray odf;
+    QBuffer buffer(&odf);
+    buffer.open(QIODevice::WriteOnly);
+    QTextDocumentWriter writer(&buffer, "ODF");
+    if (writer.write(&doc)) mime->setData(QStringLiteral("application/vnd.oasis.opendocument.text"), odf);
+    QGuiApplication::clipboard()->setMimeData(mime);
+
+    smbox->Show(QStringLiteral("   report placed in the clipboard   "));
+
+    QTextCursor cursor = lbox->textCursor();
+    cursor.clearSelection();
+    lbox->setTextCursor(cursor);
 }
 
 }  // namespace quorvane

@@ -1,16 +1,71 @@
 #pragma once
 
+#include <QDateTime>
 #include <QDialog>
+#include <QLocale>
+#include <QPushButton>
+#include <QTextEdit>
+#include <functional>
+
+#include "NoticeBox.h"
+
+class QPrinter;
+class QTextTable;
 
 namespace quorvane {
 
-// The summary report window, shown modally by the main window's Generate a
-// Report command. Closing it only hides it.
+class TForm1;
+
+// The summary report window. Every time it is shown it rebuilds its
+// document from what the main window shows: a dated header, the observed
+// and expected frequency tables and a 29-row summary table. The document can
+// be printed and copied to the clipboard.
 class TForm2 : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TForm2(QWidget* parent = nullptr);
+    using Clock = std::function<QDateTime()>;
+    // Shows the print dialog for `printer`; true when the user confirms.
+    using PrintDialog = std::function<bool(QPrinter& printer, QWidget* parent)>;
+
+    explicit TForm2(const TForm1* form1, QWidget* parent = nullptr);
+
+    // Test seams: the time and locale of the date line, and the print dialog.
+    void SetClock(Clock clock) { clock_ = std::move(clock); }
+    void SetLocale(const QLocale& locale) { locale_ = locale; }
+    void SetPrintDialog(PrintDialog dialog) { printDialog_ = std::move(dialog); }
+
+    QTextDocument* Document() const { return lbox->document(); }
+
+    void FormActivate();
+    void printrepClick();
+    void clipClick();
+
+    QTextEdit* lbox;
+    QPushButton* printrep;
+    QPushButton* clip;
+    NoticeBox* smbox;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void AppendParagraph(const QString& text, int textStyle, int paragraphStyle);
+    QTextTable* AppendTable(int rows, int columns, const QList<int>& widths);
+    void ResultsTable();
+    void ResultsTable1();
+    void FillFrequencyTable(bool expected);
+
+    const TForm1* form1_;
+    Clock clock_;
+    QLocale locale_;
+    PrintDialog printDialog_;
+    QTextTable* ReportTable = nullptr;  // the table being built; owned by the document
+    bool freshBlock_ = true;            // the document's last paragraph is still unused
 };
+
+// Prints a document on `printer`, laid out for its page within the printer's
+// margins, with no page numbers.
+void PrintDocument(const QTextDocument& document, QPrinter& printer);
 
 }  // namespace quorvane

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class QTextDocument;
+
+namespace quorvane {
+
+// The report document as RTF, for word processors: fonts, sizes, bold and
+// italic, colours, text highlight, paragraph alignment, and the tables with
+// their column widths, cell backgrounds and borders.
+QByteArray DocumentRtf(const QTextDocument& document);
+
+// The report document as plain text: one line per paragraph, tables as
+// aligned columns separated by two blanks.
+QString DocumentPlainText(const QTextDocument& document);
+
+}  // namespace quorvane
