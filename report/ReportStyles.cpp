@@ -49,6 +49,9 @@ QTextCharFormat TextFormat(int number) {
     f.setFontPointSize(s.points);
     f.setFontWeight(s.bold ? QFont::Bold : QFont::Normal);
     f.setFontItalic(s.italic);
+    // No ligatures: text copied out of a printed (PDF) report must read
+    // "Relative", not "Rela" + an unmappable "ti" glyph + "ve".
+    f.setFontStyleStrategy(QFont::PreferNoShaping);
     f.setForeground(s.windowText ? QGuiApplication::palette().color(QPalette::WindowText)
                                  : ToQColor(s.colour));
     if (s.hasBackground) f.setBackground(ToQColor(s.background));

@@ -179,7 +179,6 @@ QTextTable* TForm2::AppendTable(int rows, int columns, const QList<int>& widths)
 
     QTextCursor cursor(lbox->document());
     cursor.movePosition(QTextCursor::End);
-    if (!freshBlock_) cursor.insertBlock(rs::ParagraphFormat(rs::Left));
     QTextTable* table = cursor.insertTable(rows, columns, format);
 
     const QBrush silver(ToQColor(kSilver));

@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-crosextra-carlito fonts-liberation2
-  xvfb xauth xdg-utils
+  xvfb xauth xdg-utils poppler-utils
 )
 
 missing=()

@@ -1,0 +1,293 @@
+// The report document: its paragraphs and tables, their texts, style
+// numbers, backgrounds and widths, the red rule, the date line and rebuilding.
+
+#include <QTextTable>
+
+#include "ReportSupport.h"
+#include "report/ReportDate.h"
+
+namespace quorvane::testing {
+namespace {
+
+namespace rs = report_styles;
+
+void ExpectParagraph(const Item& item, const QString& text, int textStyle, int paragraphStyle) {
+    const auto* p = std::get_if<Paragraph>(&item);
+    ASSERT_NE(p, nullptr) << "expected the paragraph " << text.toStdString();
+    EXPECT_EQ(p->text, text);
+    EXPECT_EQ(p->textStyle, textStyle) << text.toStdString();
+    EXPECT_EQ(p->paragraphStyle, paragraphStyle) << text.toStdString();
+}
+
+QTextTable* ExpectTable(const Item& item, int rows, int columns) {
+    auto* const* t = std::get_if<QTextTable*>(&item);
+    EXPECT_NE(t, nullptr) << "expected a table";
+    if (!t) return nullptr;
+    EXPECT_EQ((*t)->rows(), rows);
+    EXPECT_EQ((*t)->columns(), columns);
+    EXPECT_EQ((*t)->format().property(rs::kItemNameProperty).toString(), "cell 1");
+    return *t;
+}
+
+std::vector<int> ColumnWidths(QTextTable* t) {
+    std::vector<int> out;
+    for (const QTextLength& l : t->format().columnWidthConstraints()) {
+        EXPECT_EQ(l.type(), QTextLength::FixedLength);
+        out.push_back(static_cast<int>(l.rawValue()));
+    }
+    return out;
+}
+
+TEST(ReportDocument, HasTheDateTitleAndThreeTablesInOrder) {
+    ReportFixture f;
+    const std::vector<Item> items = TopLevelItems(f.Build());
+    ASSERT_GE(items.size(), 12u);
+    ExpectParagraph(items[0], "Friday 5, March, 2021  - 9:05 pm", rs::Jump2, rs::Left);
+    ExpectParagraph(items[1], " ", rs::NormalText, rs::Left);
+    ExpectParagraph(items[2], "Tabrix 3.2 Results Report", rs::MainHeadingBlack, rs::Centered);
+    ExpectParagraph(items[3], " ", rs::NormalText, rs::Left);
+    ExpectParagraph(items[4], "Observed Frequencies", rs::Black11Bold, rs::Left);
+    ExpectTable(items[5], 4, 4);
+    ExpectParagraph(items[6], " ", rs::NormalText, rs::Left);
+    ExpectParagraph(items[7], "Expected Frequencies", rs::Keywords, rs::Left);
+    ExpectTable(items[8], 4, 4);
+    ExpectParagraph(items[9], " ", rs::NormalText, rs::Left);
+    ExpectParagraph(items[10], "Summary Results", rs::Black11Bold, rs::Left);
+    ExpectTable(items[11], 29, 3);
+    // Nothing but the empty paragraph every document ends with.
+    for (std::size_t i = 12; i < items.size(); ++i) {
+        const auto* p = std::get_if<Paragraph>(&items[i]);
+        ASSERT_NE(p, nullptr);
+        EXPECT_TRUE(p->text.isEmpty());
+    }
+}
+
+TEST(ReportDocument, FrequencyTablesCopyTheEntriesVerbatim) {
+    ReportFixture f;
+    const std::vector<QTextTable*> tables = Tables(f.Build());
+    ASSERT_EQ(tables.size(), 3u);
+    struct Cell {
+        int row, column;
+        const char* observed;
+        int observedStyle;
+        const char* expected;
+        int expectedStyle;
+    };
+    const Cell cells[] = {
+        {0, 0, "", -1, "", -1},
+        {0, 1, "Yes/Agree/Success", rs::Black11Bold, "Yes/Agree/Success", rs::Black11Bold},
+        {0, 2, "No/Disagree/Fail", rs::Black11Bold, "No/Disagree/Fail", rs::Black11Bold},
+        {0, 3, "Totals", rs::Jump1, "Totals", rs::Jump1},
+        {1, 0, "Yes/Agree/Success", rs::Black11Bold, "Yes/Agree/Success", rs::Black11Bold},
+        {2, 0, "No/Disagree/Fail", rs::Black11Bold, "No/Disagree/Fail", rs::Black11Bold},
+        {3, 0, "Totals", rs::Jump1, "Totals", rs::Jump1},
+        {1, 1, "10", rs::NormalText, "   6.5000", rs::Keywords},
+        {1, 2, "5", rs::NormalText, "   8.5000", rs::Keywords},
+        {2, 1, "3", rs::NormalText, "   6.5000", rs::Keywords},
+        {2, 2, "12", rs::NormalText, "   8.5000", rs::Keywords},
+        {3, 1, "13", rs::Jump1, "13", rs::Subheading},
+        {3, 2, "17", rs::Jump1, "17", rs::Subheading},
+        {1, 3, "15", rs::Jump1, "15", rs::Subheading},
+        {2, 3, "15", rs::Jump1, "15", rs::Subheading},
+        {3, 3, "30", rs::Black11Bold, "30", rs::Black11Bold},
+    };
+    for (int t = 0; t < 2; ++t) {
+        const bool expected = t == 1;
+        EXPECT_EQ(ColumnWidths(tables[t]), (std::vector<int>{155, 155, 155, 155}));
+        for (const Cell& c : cells) {
+            const Paragraph p = CellParagraph(tables[t], c.row, c.column);
+            EXPECT_EQ(p.text, expected ? c.expected : c.observed) << c.row << "," << c.column;
+            if (*(expected ? c.expected : c.observed)) {
+                EXPECT_EQ(p.textStyle, expected ? c.expectedStyle : c.observedStyle) << c.row << "," << c.column;
+                EXPECT_EQ(p.paragraphStyle, rs::Centered);
+            }
+            const bool paleBlue = (c.column == 0 && (c.row == 1 || c.row == 2)) ||
+                                  (c.row == 0 && (c.column == 1 || c.column == 2));
+            EXPECT_EQ(CellBackground(tables[t], c.row, c.column),
+                      paleBlue ? QColor(0xea, 0xee, 0xff) : QColor())
+                << c.row << "," << c.column;
+        }
+    }
+}
+
+TEST(ReportDocument, ShowsEditedAndUncomputedEntriesAsTheyStand) {
+    ReportFixture f;
+    f.w.Form1.Edit2->setText("");        // emptied after the computation
+    f.w.Form1.Edit3->setText("abc");     // not a number
+    const QTextTable* observed = Tables(f.Build())[0];
+    auto* t = const_cast<QTextTable*>(observed);
+    EXPECT_EQ(CellParagraph(t, 1, 2).text, "");
+    EXPECT_EQ(CellParagraph(t, 2, 1).text, "abc");
+    EXPECT_EQ(CellParagraph(t, 3, 3).text, "30") << "N of the last computation";
+}
+
+struct SummaryLine {
+    int row;
+    const char* label;
+    const char* value;
+    const char* probability;  // nullptr: never written
+};
+
+TEST(ReportDocument, SummaryTableCopiesTheGridsRowByRow) {
+    ReportFixture f;
+    QTextTable* t = Tables(f.Build())[2];
+    EXPECT_EQ(ColumnWidths(t), (std::vector<int>{375, 120, 120}));
+    const char* headers[] = {"Coefficient", "Value", "Probability"};
+    for (int c = 0; c < 3; ++c) {
+        const Paragraph p = CellParagraph(t, 0, c);
+        EXPECT_EQ(p.text, headers[c]);
+        EXPECT_EQ(p.textStyle, rs::Black11Bold);
+        EXPECT_EQ(CellBackground(t, 0, c), QColor(0xff, 0xff, 0xd7));
+    }
+    const SummaryLine lines[] = {
+        {1, "Pearson Chi-Square ", "   6.6516", "0.0099068"},
+        {2, "Likelihood Ratio ", "  6.9464", "0.0083988"},
+        {3, "Pearson r/Phi ", "  0.4709", "0.0099068"},
+        {4, "Phi/Phi-Max ", "  0.5385", ""},
+        {5, "Yule's Q (Gamma) ", "  0.7778", "0.0000008"},
+        {6, "Jaccard ", "  0.5556", ""},
+        {7, "G-Index (Hamman) ", "  0.4667", ""},
+        {8, "Bennett's B-Index ", "  0.4097", ""},
+        {9, "Cohen's Kappa ", "  0.4667", ""},
+        {10, "Cohen d' Effect size ", "  1.2722", nullptr},
+        {11, "Estimated Pearson r from d' ", "  0.5333", nullptr},
+        {12, "Base Rate ", "0.4333", nullptr},
+        {13, "Improvement Over Chance (IOC)", " 23.33%", nullptr},
+        {14, "Relative Improvement Over Chance (RIOC)", " 53.85%", nullptr},
+        {15, "Sensitivity ", "0.7692", nullptr},
+        {16, "Sensitivity Quality ", "0.5385", nullptr},
+        {17, "Specificity ", "0.7059", nullptr},
+        {18, "Specificity Quality", "0.4118", nullptr},
+        {19, "Positive Power to Predict (PPP, PPV, PVP) ", "0.6667", nullptr},
+        {20, "Negative Power to Predict (NPP, NPV, PVN) ", "0.8000", nullptr},
+        {21, "Selection Ratio or Level (Q) ", "0.5000", nullptr},
+        {22, "Overall Classification Accuracy ", "0.7333", nullptr},
+        {23, "False Positive Rate (False Alarm) ", "  0.2941", nullptr},
+        {24, "False Negative Rate ", "  0.2308", nullptr},
+        {25, "Odds of Outcome given treatment (predicted) ", "  2.0000", nullptr},
+        {26, "Odds of Outcome NOT given treatment (or not predicted) ", "  0.2500", nullptr},
+        {27, "Odds Ratio", "  8.0000", nullptr},
+        {28, "Relative Risk", "  3.3333", nullptr},
+    };
+    for (const SummaryLine& l : lines) {
+        SCOPED_TRACE(l.row);
+        const Paragraph label = CellParagraph(t, l.row, 0);
+        EXPECT_EQ(label.text, l.label);
+        EXPECT_EQ(label.textStyle, rs::Navy11);
+        const Paragraph value = CellParagraph(t, l.row, 1);
+        EXPECT_EQ(value.text, l.value);
+        EXPECT_EQ(value.textStyle, rs::NormalText);
+        const Paragraph prob = CellParagraph(t, l.row, 2);
+        EXPECT_EQ(prob.text, l.probability ? l.probability : "");
+        // (An empty paragraph carries no text of its own to style.)
+        if (l.probability && *l.probability) {
+            EXPECT_EQ(prob.textStyle, rs::Keywords);
+        }
+        const bool band = (l.row >= 3 && l.row <= 9) || (l.row >= 15 && l.row <= 19) ||
+                          (l.row >= 23 && l.row <= 26);
+        for (int c = 0; c < 3; ++c) {
+            EXPECT_EQ(CellBackground(t, l.row, c), band ? QColor(0xec, 0xf3, 0xff) : QColor()) << c;
+        }
+    }
+}
+
+// The grid row each summary row copies (rg1 for rows 1 to 14, rg2 after).
+constexpr int kGridRowOfSummaryRow[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 14, 15, 16,
+                                        1, 2, 3, 4, 6, 7, 8, 10, 11, 12, 14, 15, 16, 17};
+
+struct RedCase {
+    const char* name;
+    const char* counts[4];
+    std::vector<int> redRows;  // every other value cell is style 0
+};
+
+class RedRuleTest : public ::testing::TestWithParam<RedCase> {};
+
+TEST_P(RedRuleTest, ValueIsCrimsonExactlyWhenItsFieldIsNegative) {
+    const RedCase& c = GetParam();
+    ReportFixture f(c.counts[0], c.counts[1], c.counts[2], c.counts[3]);
+    QTextTable* t = Tables(f.Build())[2];
+    for (int row = 1; row <= 28; ++row) {
+        const bool red = std::find(c.redRows.begin(), c.redRows.end(), row) != c.redRows.end();
+        const Paragraph value = CellParagraph(t, row, 1);
+        EXPECT_EQ(value.textStyle, red ? rs::Red11 : rs::NormalText) << "row " << row << " " << value.text.toStdString();
+        // The text is the grid's, whichever style it is in.
+        const int gridRow = kGridRowOfSummaryRow[row];
+        EXPECT_EQ(value.text, f.w.Form1.GridControl(row <= 14 ? Grid::rg1 : Grid::rg2)->Model()->CellText(1, gridRow));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RedRuleTest,
+    ::testing::Values(
+        // Negative phi and everything that follows it; Jaccard is never negative,
+        // and the decision rows are never red.
+        RedCase{"negative_2_8_8_2", {"2", "8", "8", "2"}, {3, 4, 5, 7, 8, 9, 10, 13, 14}},
+        // Phi of -2.5e-5 shows as " -0.0000" and is still crimson.
+        RedCase{"rounds_to_zero_10000_10001_10000_10000",
+                {"10000", "10001", "10000", "10000"},
+                {3, 4, 5, 7, 8, 9, 10, 13, 14}},
+        // Exact zeros (phi, phi/phi-max, Q, kappa, d', IOC) are not negative.
+        RedCase{"exact_zero_1_2_2_4", {"1", "2", "2", "4"}, {}},
+        // Yule's Q is "Invalid": the field holds the selection ratio, never negative.
+        RedCase{"yule_invalid_0_5_3_12", {"0", "5", "3", "12"}, {3, 4, 8, 9, 10, 13, 14}}),
+    [](const ::testing::TestParamInfo<RedCase>& info) { return std::string(info.param.name); });
+
+TEST(ReportDocument, SecondActivationRebuildsFromScratch) {
+    ReportFixture f;
+    f.Build();
+    f.Compute("2", "8", "8", "2");
+    f.w.Form2.SetClock([] { return QDateTime(QDate(2021, 3, 5), QTime(21, 6)); });
+    const QTextDocument& doc = f.Build();
+    const std::vector<Item> items = TopLevelItems(doc);
+    ExpectParagraph(items[0], "Friday 5, March, 2021  - 9:06 pm", rs::Jump2, rs::Left);
+    EXPECT_EQ(Tables(doc).size(), 3u);
+    EXPECT_FALSE(doc.toPlainText().contains("6.6516")) << "nothing of the first build is left";
+    EXPECT_EQ(doc.toPlainText().count("Tabrix 3.2 Results Report"), 1);
+    EXPECT_EQ(CellParagraph(Tables(doc)[2], 1, 1).text, "   7.2000");
+}
+
+TEST(ReportDocument, IsBuiltEachTimeTheWindowIsShown) {
+    ReportFixture f;
+    int shown = 0;
+    for (int i = 0; i < 2; ++i) {
+        f.w.Form2.SetClock([i] { return QDateTime(QDate(2021, 3, 5), QTime(9, i)); });
+        ModalAnswer answer([&](QWidget* modal) {
+            ++shown;
+            EXPECT_TRUE(f.w.Form2.Document()->toPlainText().startsWith(
+                QStringLiteral("Friday 5, March, 2021  - 9:0%1 am").arg(i)));
+            static_cast<QDialog*>(modal)->reject();
+        });
+        f.w.Form1.ReportClick();
+    }
+    EXPECT_EQ(shown, 2);
+}
+
+struct DateCase {
+    QLocale::Language language;
+    QLocale::Territory territory;
+    QTime time;
+    const char* expected;
+};
+
+TEST(ReportDate, FollowsTheLocaleButKeepsAmAndPm) {
+    const QDate date(2021, 3, 5);
+    const DateCase cases[] = {
+        {QLocale::English, QLocale::UnitedStates, QTime(21, 5), "Friday 5, March, 2021  - 9:05 pm"},
+        {QLocale::English, QLocale::UnitedKingdom, QTime(0, 7), "Friday 5, March, 2021  - 12:07 am"},
+        {QLocale::English, QLocale::UnitedStates, QTime(12, 0), "Friday 5, March, 2021  - 12:00 pm"},
+        {QLocale::English, QLocale::UnitedStates, QTime(11, 59), "Friday 5, March, 2021  - 11:59 am"},
+        {QLocale::German, QLocale::Germany, QTime(21, 5), "Freitag 5, März, 2021  - 9:05 pm"},
+        {QLocale::German, QLocale::Germany, QTime(0, 30), "Freitag 5, März, 2021  - 12:30 am"},
+        {QLocale::French, QLocale::France, QTime(12, 45), "vendredi 5, mars, 2021  - 12:45 pm"},
+        {QLocale::French, QLocale::France, QTime(0, 0), "vendredi 5, mars, 2021  - 12:00 am"},
+        {QLocale::Finnish, QLocale::Finland, QTime(13, 5), "perjantai 5, maaliskuu, 2021  - 1.05 pm"},
+    };
+    for (const DateCase& c : cases) {
+        EXPECT_EQ(ReportDateText(QDateTime(date, c.time), QLocale(c.language, c.territory)),
+                  QString::fromUtf8(c.expected));
+    }
+}
+
+}  // namespace
+}  // namespace quorvane::testing

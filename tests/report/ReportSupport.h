@@ -1,0 +1,97 @@
+#pragma once
+
+// Reading the report document back: its top-level items, table cells with
+// their text and style numbers.
+
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+#include <variant>
+#include <vector>
+
+#include "GuiTestSupport.h"
+#include "app/Application.h"
+#include "report/ReportStyles.h"
+
+namespace quorvane::testing {
+
+struct Paragraph {
+    QString text;
+    int textStyle;
+    int paragraphStyle;
+};
+
+// A paragraph's text and the styles it carries (the text style of its first
+// fragment, or of the block when it is empty).
+inline Paragraph ReadParagraph(const QTextBlock& block) {
+    int textStyle = report_styles::TextStyleOf(block.charFormat());
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        textStyle = report_styles::TextStyleOf(it.fragment().charFormat());
+        break;
+    }
+    return {block.text(), textStyle, report_styles::ParagraphStyleOf(block.blockFormat())};
+}
+
+using Item = std::variant<Paragraph, QTextTable*>;
+
+inline std::vector<Item> TopLevelItems(const QTextDocument& doc) {
+    std::vector<Item> items;
+    for (auto it = doc.rootFrame()->begin(); !it.atEnd(); ++it) {
+        if (auto* table = qobject_cast<QTextTable*>(it.currentFrame())) {
+            items.emplace_back(table);
+        } else if (it.currentBlock().isValid()) {
+            items.emplace_back(ReadParagraph(it.currentBlock()));
+        }
+    }
+    return items;
+}
+
+inline std::vector<QTextTable*> Tables(const QTextDocument& doc) {
+    std::vector<QTextTable*> out;
+    for (const Item& i : TopLevelItems(doc)) {
+        if (auto* t = std::get_if<QTextTable*>(&i)) out.push_back(*t);
+    }
+    return out;
+}
+
+// The single paragraph of a cell (the test fails if there are more).
+inline Paragraph CellParagraph(QTextTable* table, int row, int column) {
+    const QTextTableCell cell = table->cellAt(row, column);
+    const QTextBlock first = cell.firstCursorPosition().block();
+    EXPECT_EQ(first, cell.lastCursorPosition().block())
+        << "cell (" << row << ", " << column << ") holds more than one paragraph";
+    return ReadParagraph(first);
+}
+
+inline QColor CellBackground(QTextTable* table, int row, int column) {
+    const QBrush b = table->cellAt(row, column).format().background();
+    return b.style() == Qt::NoBrush ? QColor() : b.color();
+}
+
+// The application's windows after computing a table, ready for a report.
+struct ReportFixture {
+    Windows w;
+
+    explicit ReportFixture(const char* a = "10", const char* b = "5", const char* c = "3",
+                           const char* d = "12") {
+        w.Form2.SetClock([] { return QDateTime(QDate(2021, 3, 5), QTime(21, 5)); });
+        w.Form2.SetLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+        Compute(a, b, c, d);
+    }
+
+    void Compute(const char* a, const char* b, const char* c, const char* d) {
+        w.Form1.Edit1->setText(a);
+        w.Form1.Edit2->setText(b);
+        w.Form1.Edit3->setText(c);
+        w.Form1.Edit4->setText(d);
+        w.Form1.ComputeClick();
+    }
+
+    const QTextDocument& Build() {
+        w.Form2.FormActivate();
+        return *w.Form2.Document();
+    }
+};
+
+}  // namespace quorvane::testing
