@@ -18,6 +18,10 @@
 #include <vector>
 
 #ifndef QUORVANE_BARE_WINDOW
+#include <QDir>
+#include <QFile>
+#include <QPrinter>
+
 #include "app/Application.h"
 #include "mainwindow/Fonts.h"
 #else
@@ -74,7 +78,7 @@ int main(int argc, char** argv) {
     std::printf("peak_rss_kb %ld\n", PeakRssKb());
 
 #ifndef QUORVANE_BARE_WINDOW
-    if (argc < 2) return 0;  // "compute": also time Compute clicks
+    if (argc < 2) return 0;  // "compute": also time Compute clicks and the report
     quorvane::TForm1& f = windows.Form1;
     f.Edit1->setText("10");
     f.Edit2->setText("5");
@@ -92,6 +96,30 @@ int main(int argc, char** argv) {
     }
     std::printf("compute_click_us %.1f\ncompute_click_and_repaint_us %.1f\n", MedianMicros(click),
                 MedianMicros(clickAndPaint));
+
+    // The report: building the whole document, and printing it to a PDF file.
+    std::vector<double> build, print;
+    for (int i = 0; i < 30; ++i) {
+        const auto t0 = std::chrono::steady_clock::now();
+        windows.Form2.FormActivate();
+        const auto t1 = std::chrono::steady_clock::now();
+        build.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+    }
+    const QString pdf = QDir::temp().filePath(QStringLiteral("quorvane-bench-report.pdf"));
+    windows.Form2.SetPrintDialog([&](QPrinter& printer, QWidget*) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return true;
+    });
+    for (int i = 0; i < 10; ++i) {
+        const auto t0 = std::chrono::steady_clock::now();
+        windows.Form2.printrepClick();
+        const auto t1 = std::chrono::steady_clock::now();
+        print.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+    }
+    QFile::remove(pdf);
+    std::printf("report_build_ms %.2f\nreport_pdf_print_ms %.1f\n", MedianMicros(build) / 1000,
+                MedianMicros(print) / 1000);
 #endif
     return 0;
 }

@@ -36,5 +36,5 @@ echo "== bare Qt window"
 measure "$build/bench/bare_window_probe"
 echo "== Quorvane main window"
 measure "$build/bench/window_probe"
-echo "== Compute click on the real window (median of 200)"
-"$build/bench/window_probe" compute | grep compute
+echo "== Compute click (median of 200), report build (of 30) and PDF print (of 10)"
+"$build/bench/window_probe" compute | grep -E 'compute|report'

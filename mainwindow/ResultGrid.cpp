@@ -70,7 +70,14 @@ ResultGrid::ResultGrid(int columns, int rows, const QStringList& columnHeaders,
     : QTableView(parent), model_(new GridModel(columns, rows, columnHeaders, rowLabels, this)) {
     setModel(model_);
     setStyle(SharedGridStyle());
-    setFont(WindowFont(QStringLiteral("Calibri"), 15));
+    // The many short texts of a grid need no shaping (it would only add
+    // ligatures), and skipping it saves much of the time to draw a grid.
+    const auto unshaped = [](QFont font) {
+        font.setStyleStrategy(
+            static_cast<QFont::StyleStrategy>(font.styleStrategy() | QFont::PreferNoShaping));
+        return font;
+    };
+    setFont(unshaped(WindowFont(QStringLiteral("Calibri"), 15)));
     setFrameStyle(QFrame::Box | QFrame::Plain);
     setLineWidth(1);
     QPalette pal = palette();
@@ -91,7 +98,7 @@ ResultGrid::ResultGrid(int columns, int rows, const QStringList& columnHeaders,
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
-    const QFont headerFont = WindowFont(QStringLiteral("Calibri"), 15, true);
+    const QFont headerFont = unshaped(WindowFont(QStringLiteral("Calibri"), 15, true));
     QHeaderView* top = horizontalHeader();
     top->setStyle(SharedGridStyle());
     top->setFont(headerFont);

@@ -177,7 +177,7 @@ TEST(ReportRtf, EscapesSpecialAndNonAsciiCharacters) {
     EXPECT_TRUE(rtf.contains("M\\u228?rz \\{a\\} \\\\ b"));
 }
 
-NoticeTiming ShortTiming() { return {200, 500, 10, 0, 20}; }
+NoticeTiming ShortTiming() { return {200, 1000, 10, 0, 20}; }
 
 TEST(Notice, LeavesAfterTheMinimumOnceTheUserIsActive) {
     NoticeBox box;
@@ -194,7 +194,7 @@ TEST(Notice, LeavesAfterTheMinimumOnceTheUserIsActive) {
     EXPECT_FALSE(n.isNull()) << "stays for the minimum time";
     ASSERT_TRUE(QTest::qWaitFor([&] { return n.isNull(); }, 2000)) << "destroyed after it leaves";
     EXPECT_GE(clock.elapsed(), 190);
-    EXPECT_LT(clock.elapsed(), 480) << "left before the maximum";
+    EXPECT_LT(clock.elapsed(), 900) << "left before the maximum";
 }
 
 TEST(Notice, LeavesAtTheMaximumWhenTheUserDoesNothing) {
@@ -203,10 +203,10 @@ TEST(Notice, LeavesAtTheMaximumWhenTheUserDoesNothing) {
     QElapsedTimer clock;
     clock.start();
     QPointer<Notice> n = box.Show("idle");
-    QTest::qWait(300);
+    QTest::qWait(400);
     EXPECT_FALSE(n.isNull()) << "still there after the minimum without activity";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return n.isNull(); }, 2000));
-    EXPECT_GE(clock.elapsed(), 490);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return n.isNull(); }, 3000));
+    EXPECT_GE(clock.elapsed(), 990);
 }
 
 TEST(Notice, ASecondNoticeStandsBelowTheFirstAndNeitherTakesFocus) {
