@@ -44,7 +44,7 @@ bool LeadingExponent(std::string_view s, std::int64_t& exponent) {
     if (i < s.size()) {
         ++i;
         bool negative = false;
-        if (s[i] == '+' || s[i] == '-') negative = s[i++] == '-';
+        if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
         constexpr std::int64_t cap = std::numeric_limits<std::int64_t>::max() / 20;
         for (; i < s.size(); ++i) {
             if (explicitExp < cap) explicitExp = explicitExp * 10 + (s[i] - '0');

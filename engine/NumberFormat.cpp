@@ -159,9 +159,10 @@ std::string GeneralText(long double x, std::string_view decimalSeparator) {
             s += digits;
             s.append(static_cast<std::size_t>(e + 1 - n), '0');
         } else {
-            s += digits.substr(0, static_cast<std::size_t>(e + 1));
+            const auto integerDigits = static_cast<std::size_t>(e) + 1;
+            s += digits.substr(0, integerDigits);
             s += decimalSeparator;
-            s += digits.substr(static_cast<std::size_t>(e + 1));
+            s += digits.substr(integerDigits);
         }
         return s;
     }

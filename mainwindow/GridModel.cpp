@@ -9,7 +9,7 @@ GridModel::GridModel(int columns, int rows, const QStringList& columnHeaders,
     : QAbstractTableModel(parent),
       columns_(columns),
       rows_(rows),
-      cells_(static_cast<std::size_t>(columns * rows)) {
+      cells_(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows)) {
     // Cell (0, 0) takes the first row label; the column headers fill the
     // rest of row 0.
     for (int row = 0; row < rows && row < rowLabels.size(); ++row) At(0, row).text = rowLabels[row];

@@ -8,13 +8,14 @@
 #include <QTextFrame>
 #include <QTextTable>
 #include <algorithm>
+#include <cmath>
 
 namespace quorvane {
 
 namespace {
 
 // Pixels (at 96 per inch) to twips.
-int Twips(double pixels) { return static_cast<int>(pixels * 15 + 0.5); }
+int Twips(double pixels) { return static_cast<int>(std::lround(pixels * 15)); }
 
 class RtfWriter {
 public:
@@ -84,7 +85,7 @@ private:
         const QString family = families.isEmpty() ? QStringLiteral("Calibri") : families.first();
         QByteArray out = "\\f" + QByteArray::number(Font(family));
         const double points = f.fontPointSize() > 0 ? f.fontPointSize() : 11;
-        out += "\\fs" + QByteArray::number(static_cast<int>(points * 2 + 0.5));
+        out += "\\fs" + QByteArray::number(static_cast<int>(std::lround(points * 2)));
         out += f.fontWeight() >= QFont::Bold ? "\\b" : "\\b0";
         out += f.fontItalic() ? "\\i" : "\\i0";
         const QColor fg = f.foreground().style() != Qt::NoBrush ? f.foreground().color() : QColor(Qt::black);
