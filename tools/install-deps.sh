@@ -7,6 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev clang-tidy cppcheck
   fonts-crosextra-carlito fonts-liberation2
   xvfb xauth xdg-utils poppler-utils
 )

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Prints the project's performance table: the engine alone (Google Benchmark),
+# Compute through the real window, the report build and its PDF print, start
+# to main window shown and peak memory, against a bare Qt window. Each figure
+# is a median of repeated runs. Needs a build in build/ (tools/test.sh or
+# tools/run.sh makes one) and a display, or starts Xvfb.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build}
+
+engine_ns=$("$build/bench/engine_bench" --benchmark_repetitions=10 --benchmark_report_aggregates_only=true \
+  --benchmark_format=csv 2>/dev/null | awk -F, '/_median"/ { print $3 }')
+window=$(RUNS=${RUNS:-21} bash bench/window.sh "$build")
+value() { awk -v key="$1" -v n="$2" '$1 == key { if (++seen == n) print $2 }' <<<"$window"; }
+
+printf '| what | median |\n|---|---|\n'
+printf '| Compute of 10, 5, 3, 12, engine alone | %.1f µs |\n' "$(awk -v ns="$engine_ns" 'BEGIN { print ns / 1000 }')"
+printf '| Compute click through the real window, all cells updated | %s µs |\n' "$(value compute_click_us 1)"
+printf '| report document build | %s ms |\n' "$(value report_build_ms 1)"
+printf '| report printed to a PDF file | %s ms |\n' "$(value report_pdf_print_ms 1)"
+printf '| start to main window shown | %s ms (bare Qt window: %s ms) |\n' "$(value start_to_shown_ms 2)" "$(value start_to_shown_ms 1)"
+printf '| peak RSS | %s kB (bare Qt window: %s kB) |\n' "$(value peak_rss_kb 2)" "$(value peak_rss_kb 1)"

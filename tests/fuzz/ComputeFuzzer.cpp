@@ -1,0 +1,135 @@
+// libFuzzer target: four arbitrary entry texts, a Compute, then four more and
+// a second Compute, checking what every command leaves behind.
+//
+// Input: fields separated by newlines; fields 0-3 are the first table's
+// entries, fields 4-7 the second's (when absent, the first four in reverse).
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "../engine/FakeWindow.h"
+#include "engine/CellMap.h"
+
+using namespace quorvane;
+using namespace quorvane::testing;
+
+namespace {
+
+[[noreturn]] void Fail(const std::string& what, const std::string& detail) {
+    std::fprintf(stderr, "invariant broken: %s: %s\n", what.c_str(), detail.c_str());
+    std::abort();
+}
+
+bool IsWord(const std::string& s) {
+    return s.empty() || s == "Invalid" || s == "n/a" || s == "No Odds" || s == "Infinite";
+}
+
+// The width a fixed-format number must at least have in each result cell.
+int Width(Grid g, int column, int row) {
+    if (g == Grid::rg1) {
+        if (column == 2) return 9;
+        if (row == 1) return 9;
+        if (row == 14 || row == 15 || row == 16) return 6;
+        return 8;
+    }
+    return (row <= 10) ? 6 : 8;
+}
+
+void CheckNumberText(const std::string& where, const std::string& text, int width) {
+    static const std::regex fixed(R"(^ *-?[0-9]+\.[0-9]+%?$)");
+    static const std::regex exponent(R"(^ *-?[0-9]\.[0-9]+E[+-][0-9]+%?$)");
+    std::string lower;
+    for (char c : text) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lower.find("nan") != std::string::npos || lower.find("inf") != std::string::npos) {
+        if (text != "Infinite") Fail("nan or inf in " + where, text);
+    }
+    if (IsWord(text)) return;
+    std::string number = text;
+    if (!number.empty() && number.back() == '%') number.pop_back();
+    if (static_cast<int>(number.size()) < width) Fail("narrower than its width in " + where, text);
+    if (std::regex_match(text, fixed)) return;
+    // Exponent form only where a fixed form would need more than 36 digits.
+    if (std::regex_match(text, exponent) && std::fabs(std::stod(number)) >= 6.6e35) return;
+    Fail("not a fixed-format number in " + where, text);
+}
+
+struct Outcome {
+    bool warned = false, errored = false, completed = false;
+};
+
+Outcome RunCompute(Harness& h, const std::vector<std::string>& f) {
+    const std::size_t warningsBefore = h.window.warnings.size();
+    Outcome o;
+    o.errored = !h.Compute(f[0], f[1], f[2], f[3]).empty();
+    const std::size_t warnings = h.window.warnings.size() - warningsBefore;
+    if (warnings > 1) Fail("more than one warning", std::to_string(warnings));
+    o.warned = warnings == 1;
+    const auto& log = h.window.log;
+    o.completed = !log.empty() && log.back().rfind("text rg2(1,12)=", 0) == 0 &&
+                  log.back().size() > std::string("text rg2(1,12)=").size();
+    if (o.warned + o.errored + o.completed > 1) Fail("more than one ending", f[0] + "|" + f[1] + "|" + f[2] + "|" + f[3]);
+
+    const TableStats& s = h.engine.Stats();
+    const bool equal = s.CellA == s.CellB && s.CellB == s.CellC && s.CellC == s.CellD;
+    const bool gated = !o.warned && !o.errored && !o.completed;
+    if (gated && !equal) Fail("stopped without reason", f[0] + "|" + f[1] + "|" + f[2] + "|" + f[3]);
+    if (o.completed && equal) Fail("passed the equal-cells gate", f[0]);
+
+    // Every result shown has a valid form.
+    for (const auto& [cell, text] : h.window.cells) {
+        const auto [g, column, row] = cell;
+        CheckNumberText(CellName(g, column, row), text, Width(g, column, row));
+    }
+    for (Edit e : {Edit::Edit32, Edit::Edit33, Edit::Edit34, Edit::Edit35}) {
+        CheckNumberText(EditName(e), h.window.Entry(e), 9);
+    }
+
+    // A computation that read its counts and went past the negative check
+    // leaves no result of an earlier table: it wrote (or cleared) every cell.
+    std::set<std::string> prefixes;
+    for (const std::string& line : log) prefixes.insert(line.substr(0, line.find('=') + 1));
+    const bool marginsShown = prefixes.count("entry Edit30=") != 0;  // the counts were read
+    if (!o.warned && marginsShown) {
+        for (int row = 1; row <= 16; ++row) {
+            for (int column = 1; column <= 2; ++column) {
+                if (!prefixes.count("text " + CellName(Grid::rg1, column, row) + "=")) {
+                    Fail("stale cell", CellName(Grid::rg1, column, row));
+                }
+            }
+        }
+        for (int row = 1; row <= 17; ++row) {
+            if (!prefixes.count("text " + CellName(Grid::rg2, 1, row) + "=")) {
+                Fail("stale cell", CellName(Grid::rg2, 1, row));
+            }
+        }
+    }
+    return o;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::vector<std::string> fields(1);
+    for (std::size_t i = 0; i < size && fields.size() <= 8; ++i) {
+        if (data[i] == '\n') {
+            fields.emplace_back();
+        } else {
+            fields.back().push_back(static_cast<char>(data[i]));
+        }
+    }
+    std::vector<std::string> first(4), second(4);
+    for (std::size_t i = 0; i < 4; ++i) {
+        first[i] = i < fields.size() ? fields[i] : std::string();
+        second[i] = i + 4 < fields.size() ? fields[i + 4] : first[3 - i];
+    }
+    Harness h;
+    RunCompute(h, first);
+    RunCompute(h, second);
+    return 0;
+}
