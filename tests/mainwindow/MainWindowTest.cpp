@@ -193,32 +193,42 @@ TEST(MainWindow, ZeroCellLabelGrowsToItsCaptionFromTheSamePlace) {
     EXPECT_EQ(w.Form1.rg1->Model()->CellText(2, 2), "n/a");
 }
 
+// What a message box showed, read just before the test answered it.
+struct BoxSeen {
+    QString caption, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QStringList buttons;
+    QString defaultButton;
+};
+
+// Answers the next message box with `button`, remembering what it showed.
+std::function<void(QWidget*)> ReadAndClick(BoxSeen& seen, const QString& button) {
+    return [&seen, button](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_NE(box, nullptr);
+        seen.caption = box->windowTitle();
+        seen.text = box->text();
+        seen.icon = box->icon();
+        for (QAbstractButton* b : box->buttons()) seen.buttons << b->text();
+        if (box->defaultButton()) seen.defaultButton = box->defaultButton()->text();
+        ClickButton(modal, button);
+    };
+}
+
 TEST(MainWindow, WarningOkReturnsToTheEntryWithItsTextSelected) {
     Windows w;
     w.ShowMain();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w.Form1));
     TypeCounts(w.Form1, "5", "-2", "3", "4");
-    QString caption, text;
-    QStringList buttons;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    bool okIsDefault = false;
-    ModalAnswer answer([&](QWidget* modal) {
-        auto* box = qobject_cast<QMessageBox*>(modal);
-        ASSERT_NE(box, nullptr);
-        caption = box->windowTitle();
-        text = box->text();
-        icon = box->icon();
-        for (QAbstractButton* b : box->buttons()) buttons << b->text();
-        okIsDefault = box->defaultButton() && box->defaultButton()->text() == "OK";
-        ClickButton(modal, "OK");
-    });
+    BoxSeen seen;
+    ModalAnswer answer(ReadAndClick(seen, "OK"));
     QTest::mouseClick(w.Form1.Compute, Qt::LeftButton);
     ASSERT_TRUE(answer.Handled());
-    EXPECT_EQ(caption, "Warning");
-    EXPECT_EQ(text, "Cell B value is < 0. This is impossible - please respecify");
-    EXPECT_EQ(icon, QMessageBox::Warning);
-    EXPECT_EQ(buttons, (QStringList{"OK", "&Abort"}));
-    EXPECT_TRUE(okIsDefault);
+    EXPECT_EQ(seen.caption, "Warning");
+    EXPECT_EQ(seen.text, "Cell B value is < 0. This is impossible - please respecify");
+    EXPECT_EQ(seen.icon, QMessageBox::Warning);
+    EXPECT_EQ(seen.buttons, (QStringList{"OK", "&Abort"}));
+    EXPECT_EQ(seen.defaultButton, "OK");
     // The window's focus is in the entry (the desktop gives the window itself
     // back its activation when the box closes).
     EXPECT_EQ(w.Form1.focusWidget(), w.Form1.Edit2);
@@ -257,24 +267,14 @@ TEST(MainWindow, ArithmeticErrorShowsTheErrorBoxAndTheWindowGoesOn) {
     Windows w;
     w.ShowMain();
     TypeCounts(w.Form1, "0", "0", "0", "0");
-    QString caption, text;
-    int buttonCount = 0;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    ModalAnswer answer([&](QWidget* modal) {
-        auto* box = qobject_cast<QMessageBox*>(modal);
-        ASSERT_NE(box, nullptr);
-        caption = box->windowTitle();
-        text = box->text();
-        icon = box->icon();
-        buttonCount = static_cast<int>(box->buttons().size());
-        ClickButton(modal, "OK");
-    });
+    BoxSeen seen;
+    ModalAnswer answer(ReadAndClick(seen, "OK"));
     QTest::mouseClick(w.Form1.Compute, Qt::LeftButton);
     ASSERT_TRUE(answer.Handled());
-    EXPECT_EQ(caption, "Quorvane");
-    EXPECT_EQ(text, "Invalid floating point operation.");
-    EXPECT_EQ(icon, QMessageBox::Critical);
-    EXPECT_EQ(buttonCount, 1);
+    EXPECT_EQ(seen.caption, "Quorvane");
+    EXPECT_EQ(seen.text, "Invalid floating point operation.");
+    EXPECT_EQ(seen.icon, QMessageBox::Critical);
+    EXPECT_EQ(seen.buttons, QStringList{"OK"});
     EXPECT_EQ(w.Form1.Edit30->text(), "0") << "what was shown before the error stays";
     EXPECT_FALSE(w.Form1.Label53->isHidden());
 
