@@ -22,7 +22,8 @@ GridModel::Cell& GridModel::At(int column, int row) {
     if (column < 0 || column >= columns_ || row < 0 || row >= rows_) {
         throw std::out_of_range("grid cell out of range");
     }
-    return cells_[static_cast<std::size_t>(row * columns_ + column)];
+    return cells_[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) +
+                  static_cast<std::size_t>(column)];
 }
 
 const GridModel::Cell& GridModel::At(int column, int row) const {
