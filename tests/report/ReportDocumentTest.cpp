@@ -114,8 +114,7 @@ TEST(ReportDocument, ShowsEditedAndUncomputedEntriesAsTheyStand) {
     ReportFixture f;
     f.w.Form1.Edit2->setText("");        // emptied after the computation
     f.w.Form1.Edit3->setText("abc");     // not a number
-    const QTextTable* observed = Tables(f.Build())[0];
-    auto* t = const_cast<QTextTable*>(observed);
+    QTextTable* t = Tables(f.Build())[0];
     EXPECT_EQ(CellParagraph(t, 1, 2).text, "");
     EXPECT_EQ(CellParagraph(t, 2, 1).text, "abc");
     EXPECT_EQ(CellParagraph(t, 3, 3).text, "30") << "N of the last computation";
