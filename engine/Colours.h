@@ -18,6 +18,7 @@ inline constexpr Colour Yellow = 65535;
 inline constexpr Colour Maroon = 128;
 inline constexpr Colour PanelGrey = 15592683;
 inline constexpr Colour LightGreen = 14614239;
+inline constexpr Colour Silver = 12632256;
 }  // namespace colours
 
 }  // namespace quorvane

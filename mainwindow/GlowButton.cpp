@@ -15,8 +15,8 @@ struct FaceColours {
     Colour u1, u2, l1, l2;
 };
 
-constexpr Colour kWhite = 16777215;
-constexpr Colour kSilver = 12632256;
+constexpr Colour kWhite = colours::White;
+constexpr Colour kSilver = colours::Silver;
 constexpr Colour kGreen = 12189119;
 constexpr Colour kDisabledGrey = 15921906;
 

@@ -98,24 +98,23 @@ ResultGrid::ResultGrid(int columns, int rows, const QStringList& columnHeaders,
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
+    // Both headers: the grid look, bold labels, no clicking or highlighting.
     const QFont headerFont = unshaped(WindowFont(QStringLiteral("Calibri"), 15, true));
+    for (QHeaderView* header : {horizontalHeader(), verticalHeader()}) {
+        header->setStyle(SharedGridStyle());
+        header->setFont(headerFont);
+        header->setSectionsClickable(false);
+        header->setHighlightSections(false);
+        header->setMinimumSectionSize(1);
+    }
+
     QHeaderView* top = horizontalHeader();
-    top->setStyle(SharedGridStyle());
-    top->setFont(headerFont);
-    top->setSectionsClickable(false);
-    top->setHighlightSections(false);
     top->setSectionResizeMode(QHeaderView::Interactive);
-    top->setMinimumSectionSize(1);
     top->setFixedHeight(rowHeights.at(0));
     for (int c = 1; c < columns; ++c) top->resizeSection(c - 1, columnWidths.at(static_cast<std::size_t>(c)));
 
     QHeaderView* side = verticalHeader();
-    side->setStyle(SharedGridStyle());
-    side->setFont(headerFont);
-    side->setSectionsClickable(false);
-    side->setHighlightSections(false);
     side->setSectionResizeMode(QHeaderView::Fixed);
-    side->setMinimumSectionSize(1);
     side->setFixedWidth(columnWidths.at(0));
     for (int r = 1; r < rows; ++r) side->resizeSection(r - 1, rowHeights.at(static_cast<std::size_t>(r)));
 

@@ -276,6 +276,7 @@ void TForm1::FormCreate() {
     GridModel* m1 = rg1->Model();
     GridModel* m2 = rg2->Model();
     for (int row = 0; row < m1->GridRows(); ++row) {
+        m1->SetCellAlignment(0, row, Qt::AlignRight);
         m1->SetCellAlignment(1, row, Qt::AlignHCenter);
         m1->SetCellAlignment(2, row, Qt::AlignHCenter);
     }
@@ -283,7 +284,6 @@ void TForm1::FormCreate() {
         m2->SetCellAlignment(0, row, Qt::AlignRight);
         m2->SetCellAlignment(1, row, Qt::AlignHCenter);
     }
-    for (int row = 0; row < m1->GridRows(); ++row) m1->SetCellAlignment(0, row, Qt::AlignRight);
 
     // The three error-related results stand out in light green.
     const QColor green = ToQColor(colours::LightGreen);

@@ -16,7 +16,7 @@ namespace quorvane {
 
 namespace {
 
-constexpr Colour kTop = 16777215;
+constexpr Colour kTop = colours::White;
 constexpr Colour kBottom = 14405373;  // pale pink
 constexpr Colour kBorder = 8421504;   // grey
 constexpr double kOpacity = 230.0 / 255.0;

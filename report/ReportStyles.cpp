@@ -11,12 +11,12 @@ namespace quorvane::report_styles {
 
 namespace {
 
-constexpr Colour kCrimson = 4920823;
-constexpr Colour kNavy = 8388608;
-constexpr Colour kBlue = 16711680;
+constexpr Colour kCrimson = colours::WarningRed;
+constexpr Colour kNavy = colours::Navy;
+constexpr Colour kBlue = colours::Blue;
 constexpr Colour kGreen = 32768;
-constexpr Colour kBlack = 0;
-constexpr Colour kWhite = 16777215;
+constexpr Colour kBlack = colours::Black;
+constexpr Colour kWhite = colours::White;
 
 // clang-format off
 constexpr std::array<TextStyle, kTextStyleCount> kTextStyles = {{

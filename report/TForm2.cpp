@@ -32,7 +32,6 @@ namespace {
 constexpr Colour kPaleBlue = 16772842;
 constexpr Colour kPaleYellow = 14155775;
 constexpr Colour kBand = 16774124;
-constexpr Colour kSilver = 12632256;
 
 bool DefaultPrintDialog(QPrinter& printer, QWidget* parent) {
     QPrintDialog dialog(&printer, parent);
@@ -181,7 +180,7 @@ QTextTable* TForm2::AppendTable(int rows, int columns, const QList<int>& widths)
     cursor.movePosition(QTextCursor::End);
     QTextTable* table = cursor.insertTable(rows, columns, format);
 
-    const QBrush silver(ToQColor(kSilver));
+    const QBrush silver(ToQColor(colours::Silver));
     const QBrush black(Qt::black);
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < columns; ++c) {
