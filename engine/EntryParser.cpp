@@ -57,8 +57,9 @@ bool LeadingExponent(std::string_view s, std::int64_t& exponent) {
 
 }  // namespace
 
-EntryStatus ClassifyEntry(std::string_view text) {
-    const std::string_view s = TrimBlanks(text);
+namespace {
+
+EntryStatus Classify(std::string_view s) {
     if (s.empty()) return EntryStatus::Empty;
     std::size_t i = 0;
     if (s[i] == '+' || s[i] == '-') ++i;
@@ -79,8 +80,13 @@ EntryStatus ClassifyEntry(std::string_view text) {
     return i == s.size() ? EntryStatus::Number : EntryStatus::Malformed;
 }
 
-long double EntryValue(std::string_view text) {
+}  // namespace
+
+ParsedEntry ParseEntry(std::string_view text) {
     std::string_view s = TrimBlanks(text);
+    const EntryStatus status = Classify(s);
+    if (status != EntryStatus::Number) return {status, 0};
+    // A well-formed number has at least one character, so s[0] exists.
     const bool negative = s[0] == '-';
     if (s[0] == '+') s.remove_prefix(1);  // from_chars takes no plus sign
     long double value = 0;
@@ -91,7 +97,7 @@ long double EntryValue(std::string_view text) {
         value = huge ? std::numeric_limits<long double>::infinity() : 0.0L;
         if (negative) value = -value;
     }
-    return value;
+    return {EntryStatus::Number, value};
 }
 
 }  // namespace quorvane

@@ -59,10 +59,9 @@ void StatisticsEngine::Warn(const std::string& message, Edit entry) {
 }
 
 bool StatisticsEngine::CheckEntries() {
-    std::array<EntryStatus, 4> status{};
     for (std::size_t i = 0; i < kCountEntries.size(); ++i) {
-        status[i] = ClassifyEntry(window_.EntryText(kCountEntries[i]));
-        if (status[i] == EntryStatus::Empty) {
+        parsed_[i] = ParseEntry(window_.EntryText(kCountEntries[i]));
+        if (parsed_[i].status == EntryStatus::Empty) {
             Warn(std::string("You have not specified the count for cell ") + kCellLetters[i],
                  kCountEntries[i]);
             return false;
@@ -70,7 +69,7 @@ bool StatisticsEngine::CheckEntries() {
     }
     // Text that is not a number must not quietly become some other number.
     for (std::size_t i = 0; i < kCountEntries.size(); ++i) {
-        if (status[i] == EntryStatus::Malformed) {
+        if (parsed_[i].status == EntryStatus::Malformed) {
             Warn(std::string("The count for cell ") + kCellLetters[i] + " is not a valid number",
                  kCountEntries[i]);
             return false;
@@ -81,9 +80,7 @@ bool StatisticsEngine::CheckEntries() {
 
 void StatisticsEngine::ParseCounts() {
     double* const counts[] = {&stats_.CellA, &stats_.CellB, &stats_.CellC, &stats_.CellD};
-    for (std::size_t i = 0; i < kCountEntries.size(); ++i) {
-        *counts[i] = Store(EntryValue(window_.EntryText(kCountEntries[i])));
-    }
+    for (std::size_t i = 0; i < kCountEntries.size(); ++i) *counts[i] = Store(parsed_[i].value);
 }
 
 void StatisticsEngine::ShowMargins() {
@@ -447,8 +444,10 @@ void StatisticsEngine::OddsAndYuleQ() {
     TableStats& s = stats_;
     const Ext A = s.CellA, B = s.CellB, C = s.CellC, D = s.CellD;
 
-    // Relative risk of the outcome, predicted versus not predicted.
-    if (s.CellC < 1) {
+    // Relative risk of the outcome, predicted versus not predicted. Counts may
+    // be fractional (weighted data, or 0.5 added to every cell), so only a
+    // count of exactly zero makes a ratio infinite or undefined.
+    if (s.CellC == 0) {
         window_.SetCellText(Grid::rg2, V, cells::rg2::RelativeRisk, "Infinite");
         s.RelativeRisk = -1;
     } else {
@@ -456,15 +455,15 @@ void StatisticsEngine::OddsAndYuleQ() {
         WriteNumber(Grid::rg2, V, cells::rg2::RelativeRisk, s.RelativeRisk, 8, 4);
     }
 
-    // Odds need both counts at least 1; -1 marks odds that were not computed.
-    if (s.CellB < 1 || s.CellA < 1) {
+    // Odds need both counts non-zero; -1 marks odds that were not computed.
+    if (s.CellB == 0 || s.CellA == 0) {
         window_.SetCellText(Grid::rg2, V, cells::rg2::OddsPredicted, "No Odds");
         s.OddsPredicted = -1;
     } else {
         s.OddsPredicted = Store(Div(A, B));
         WriteNumber(Grid::rg2, V, cells::rg2::OddsPredicted, s.OddsPredicted, 8, 4);
     }
-    if (s.CellD < 1 || s.CellC < 1) {
+    if (s.CellD == 0 || s.CellC == 0) {
         window_.SetCellText(Grid::rg2, V, cells::rg2::OddsNotPredicted, "No Odds");
         s.OddsNotPredicted = -1;
     } else {
@@ -496,8 +495,11 @@ void StatisticsEngine::OddsAndYuleQ() {
     // adjustment for small z, then halved.
     if (std::fabs(Q) != 1) {
         const Ext oneMinusQ2 = 1 - Ext{Q} * Q;
-        s.YuleQStdErr = Store(Sqrt(oneMinusQ2 * oneMinusQ2 * 0.25L *
-                                   (Div(1, A) + Div(1, B) + Div(1, C) + Div(1, D))));
+        // Each reciprocal is a value of its own: a count so small that its
+        // reciprocal leaves the double range is an overflow.
+        const Ext reciprocals = Ext{Store(Div(1, A))} + Store(Div(1, B)) + Store(Div(1, C)) +
+                                Store(Div(1, D));
+        s.YuleQStdErr = Store(Sqrt(oneMinusQ2 * oneMinusQ2 * 0.25L * reciprocals));
         s.YuleQZ = Store(Div(Q, s.YuleQStdErr));
     } else {
         s.YuleQZ = 0;

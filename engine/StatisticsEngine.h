@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <string>
 
+#include "EntryParser.h"
 #include "FloatChecks.h"
 #include "TableStats.h"
 #include "WindowOps.h"
@@ -62,6 +64,7 @@ private:
     std::string decimalSeparator_;
     TableStats stats_;
     std::string numberText_;
+    std::array<ParsedEntry, 4> parsed_{};  // the four count entries as last read
 };
 
 // The approximate standard normal deviate whose lower-tail probability is p,

@@ -248,10 +248,10 @@ TEST(Compute, SetsSignColoursBeforeTextsAndTheQProbabilityColourAfter) {
     }
     EXPECT_EQ(w.IndexOf("text rg1(1,2)=  6.9464") + 1, w.IndexOf("colour rg1(1,2)=0"));
     EXPECT_EQ(w.IndexOf("text rg1(2,5)=0.0000008") + 1, w.IndexOf("colour rg1(2,5)=16711680"));
-    // Pearson, base rate and all of rg2 are never coloured.
+    // Pearson and base rate are never coloured (the window interface can
+    // colour no rg2 cell at all).
     EXPECT_FALSE(w.ColourEverSet(1, 1));
     EXPECT_FALSE(w.ColourEverSet(1, 14));
-    EXPECT_EQ(w.IndexOf("colour rg2"), -1);
 }
 
 // ---------------------------------------------------------------------------
@@ -288,7 +288,7 @@ TEST(Compute, ZeroMarginShowsItsZeroExpectedFrequenciesThenFails) {
         EXPECT_EQ(h.window.Entry(Edit::Edit34), c.expected[2]);
         EXPECT_EQ(h.window.Entry(Edit::Edit35), c.expected[3]);
         EXPECT_FALSE(h.window.Visible(Label::Label53));
-        EXPECT_EQ(h.window.IndexOf("caption"), -1);
+        EXPECT_FALSE(h.window.Logged("caption "));
         EXPECT_EQ(h.window.Cell(rg1, 1, 1), "");
     }
 }
@@ -296,7 +296,7 @@ TEST(Compute, ZeroMarginShowsItsZeroExpectedFrequenciesThenFails) {
 TEST(Compute, CountsBeyondTheDoubleRangeOverflow) {
     Harness h;
     EXPECT_EQ(h.Compute("1e400", "1", "1", "1"), kOverflow);
-    EXPECT_EQ(h.window.IndexOf("entry Edit26=") , -1);
+    EXPECT_FALSE(h.window.Logged("entry Edit26=")) << "fails when the count is stored";
     EXPECT_EQ(h.window.Entry(Edit::Edit26), "");
 
     // Each count fits, their sum does not: the margins show it, storing it fails.
@@ -304,6 +304,12 @@ TEST(Compute, CountsBeyondTheDoubleRangeOverflow) {
     EXPECT_EQ(h.window.Entry(Edit::Edit28), "2.5E308");
     EXPECT_EQ(h.window.Entry(Edit::Edit30), "2.5E308");
     EXPECT_TRUE(h.window.Visible(Label::Label53));
+
+    // A count so small that its reciprocal leaves the double range: the odds
+    // and Q are shown, the standard error of Q overflows.
+    EXPECT_EQ(h.Compute("1e-309", "1e-300", "1e-10", "1"), kOverflow);
+    EXPECT_EQ(h.window.Cell(rg1, 1, 5), "  0.8182");
+    EXPECT_EQ(h.window.Cell(rg1, 2, 5), "");
 }
 
 // ---------------------------------------------------------------------------
@@ -354,6 +360,17 @@ TEST(Compute, FailedComputationLeavesNoResultOfAnEarlierTable) {
     EXPECT_FALSE(w.Visible(Label::Label22));
     EXPECT_EQ(w.ColourAt(1, 3), colours::Black) << "colours are not touched";
     EXPECT_EQ(w.ColourAt(2, 5), colours::Blue);
+
+    // After a complete table with a zero cell, one that fails before its
+    // expected frequencies are known leaves them empty and the zero label hidden.
+    ASSERT_EQ(h.Compute("0", "5", "3", "12"), "");
+    ASSERT_TRUE(w.Visible(Label::Label22));
+    ASSERT_EQ(h.Compute("0", "0", "0", "0"), kInvalidOp);
+    for (Edit e : {Edit::Edit32, Edit::Edit33, Edit::Edit34, Edit::Edit35}) {
+        EXPECT_EQ(w.Entry(e), "") << EditName(e);
+    }
+    EXPECT_FALSE(w.Visible(Label::Label22));
+    EXPECT_EQ(w.Cell(rg1, 1, 1), "");
 }
 
 // ---------------------------------------------------------------------------

@@ -136,7 +136,7 @@ TEST(Differential, StatisticsAgreeWithTextbookFormulas) {
         ExpectClose(s.Specificity, double(D / C2), 1e-15, 0, "specificity");
 
         // Odds, their ratio, relative risk and Yule's Q = (OR - 1) / (OR + 1).
-        if (A >= 1 && B >= 1 && C >= 1 && D >= 1) {
+        if (A > 0 && B > 0 && C > 0 && D > 0) {
             const LD oddsRatio = A * D / (B * C);
             ExpectClose(s.OddsRatio, double(oddsRatio), 1e-12, 0, "odds ratio");
             ExpectClose(s.YuleQ(), double((oddsRatio - 1) / (oddsRatio + 1)), 1e-12, 1e-15, "Yule's Q");
@@ -155,7 +155,7 @@ TEST(Differential, StatisticsAgreeWithTextbookFormulas) {
                 }
             }
         }
-        if (C >= 1) ExpectClose(s.RelativeRisk, double((A / R1) / (C / R2)), 1e-12, 0, "relative risk");
+        if (C > 0) ExpectClose(s.RelativeRisk, double((A / R1) / (C / R2)), 1e-12, 0, "relative risk");
 
         // d' = z(hit rate) - z(false-alarm rate), each moved off 0 and 1.
         LD hit = A / C1, fa = B / C2;

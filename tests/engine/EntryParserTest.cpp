@@ -9,7 +9,7 @@ namespace {
 
 TEST(EntryParser, ClassifiesBlankTextAsEmpty) {
     for (const char* text : {"", " ", "     "}) {
-        EXPECT_EQ(ClassifyEntry(text), EntryStatus::Empty) << '"' << text << '"';
+        EXPECT_EQ(ParseEntry(text).status, EntryStatus::Empty) << '"' << text << '"';
     }
 }
 
@@ -17,7 +17,9 @@ TEST(EntryParser, RejectsTextThatIsNotEntirelyANumber) {
     for (const char* text : {"1,5", "12.34.5", "abc", "-3x", "1e5x", "-", "+", ".", "e5", "1e",
                              "1e+", "+-1", "\t7", "7\n", "1 000", "0x10", "inf", "nan", "1e5.5",
                              "\xd9\xa1" /* Arabic-Indic digit one */}) {
-        EXPECT_EQ(ClassifyEntry(text), EntryStatus::Malformed) << '"' << text << '"';
+        const ParsedEntry p = ParseEntry(text);
+        EXPECT_EQ(p.status, EntryStatus::Malformed) << '"' << text << '"';
+        EXPECT_EQ(p.value, 0) << '"' << text << '"';
     }
 }
 
@@ -28,16 +30,17 @@ struct ValueCase {
 
 void PrintTo(const ValueCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
 
-class EntryValueTest : public ::testing::TestWithParam<ValueCase> {};
+class ParseEntryTest : public ::testing::TestWithParam<ValueCase> {};
 
-TEST_P(EntryValueTest, ReadsTheWholeNumber) {
+TEST_P(ParseEntryTest, ReadsTheWholeNumber) {
     const ValueCase& c = GetParam();
-    ASSERT_EQ(ClassifyEntry(c.text), EntryStatus::Number) << '"' << c.text << '"';
-    EXPECT_EQ(EntryValue(c.text), c.value) << '"' << c.text << '"';
+    const ParsedEntry p = ParseEntry(c.text);
+    ASSERT_EQ(p.status, EntryStatus::Number) << '"' << c.text << '"';
+    EXPECT_EQ(p.value, c.value) << '"' << c.text << '"';
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, EntryValueTest,
+    Cases, ParseEntryTest,
     ::testing::Values(ValueCase{"7", 7}, ValueCase{" 7", 7}, ValueCase{"7 ", 7},
                       ValueCase{"  12  ", 12}, ValueCase{"+7", 7}, ValueCase{"7.", 7},
                       ValueCase{".5", 0.5L}, ValueCase{"2.5 ", 2.5L}, ValueCase{"1e3", 1000},
@@ -46,16 +49,16 @@ INSTANTIATE_TEST_SUITE_P(
                       ValueCase{"0.000e99999", 0}));
 
 TEST(EntryParser, MinusZeroIsZero) {
-    const long double v = EntryValue("-0");
+    const long double v = ParseEntry("-0").value;
     EXPECT_EQ(v, 0);
     EXPECT_FALSE(v < 0);
 }
 
 TEST(EntryParser, MagnitudesBeyondExtendedRangeBecomeInfinite) {
-    EXPECT_TRUE(std::isinf(EntryValue("1e99999")));
-    EXPECT_GT(EntryValue("1e99999"), 0);
-    EXPECT_LT(EntryValue("-0.0001e99999999999999999999999"), 0);
-    EXPECT_TRUE(std::isinf(EntryValue("-0.0001e99999999999999999999999")));
+    EXPECT_TRUE(std::isinf(ParseEntry("1e99999").value));
+    EXPECT_GT(ParseEntry("1e99999").value, 0);
+    EXPECT_LT(ParseEntry("-0.0001e99999999999999999999999").value, 0);
+    EXPECT_TRUE(std::isinf(ParseEntry("-0.0001e99999999999999999999999").value));
 }
 
 }  // namespace

@@ -107,6 +107,14 @@ public:
     bool ColourEverSet(int column, int row) const { return colours.count({column, row}) != 0; }
     bool Visible(Label l) const { return visible.at(l); }
 
+    // Whether some log line starts with `prefix`.
+    bool Logged(const std::string& prefix) const {
+        for (const std::string& l : log) {
+            if (l.rfind(prefix, 0) == 0) return true;
+        }
+        return false;
+    }
+
     // Position of the first log line equal to `line`, or -1.
     int IndexOf(const std::string& line) const {
         for (std::size_t i = 0; i < log.size(); ++i) {
