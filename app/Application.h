@@ -9,7 +9,7 @@ namespace quorvane {
 // window, Form2 the report window (hidden until the report command shows it).
 struct Windows {
     TForm1 Form1;
-    TForm2 Form2{&Form1, &Form1};
+    TForm2 Form2{&Form1.ReportData(), &Form1};
 
     Windows();
     // Shows the main window centred on its screen with the focus in Edit1.

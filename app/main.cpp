@@ -5,7 +5,7 @@
 
 #include "Application.h"
 #include "ErrorBox.h"
-#include "mainwindow/Fonts.h"
+#include "widgets/Fonts.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);

@@ -23,7 +23,7 @@
 #include <QPrinter>
 
 #include "app/Application.h"
-#include "mainwindow/Fonts.h"
+#include "widgets/Fonts.h"
 #else
 #include <QLabel>
 #include <QWidget>

@@ -25,11 +25,13 @@ StatisticsEngine::StatisticsEngine(WindowOps& window, std::string decimalSeparat
     : window_(window), decimalSeparator_(std::move(decimalSeparator)) {}
 
 void StatisticsEngine::ComputeClick() {
+    countsAccepted_ = false;
     window_.SetLabelVisible(Label::Label62, false);
     if (!CheckEntries()) return;
     ParseCounts();
     ShowMargins();
     if (!CheckNegativeCounts()) return;
+    countsAccepted_ = true;
     ClearResults();
     ExpectedAndChiSquare();
     ClassificationRates();

@@ -24,6 +24,11 @@ public:
 
     void ComputeClick();
 
+    // Whether the last ComputeClick accepted its counts (got past the
+    // negative-count check), whatever happened after: its results are then
+    // the ones the window shows.
+    bool CountsAccepted() const { return countsAccepted_; }
+
     const TableStats& Stats() const { return stats_; }
     TableStats& Stats() { return stats_; }
 
@@ -64,7 +69,8 @@ private:
     std::string decimalSeparator_;
     TableStats stats_;
     std::string numberText_;
-    std::array<ParsedEntry, 4> parsed_{};  // the four count entries as last read
+    std::array<ParsedEntry, 4> parsed_{};
+    bool countsAccepted_ = false;  // the four count entries as last read
 };
 
 // The approximate standard normal deviate whose lower-tail probability is p,

@@ -9,8 +9,8 @@
 #include <QProxyStyle>
 #include <QStyleOption>
 
-#include "Fonts.h"
-#include "QtColour.h"
+#include "widgets/Fonts.h"
+#include "widgets/QtColour.h"
 
 namespace quorvane {
 

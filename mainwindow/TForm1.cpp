@@ -10,10 +10,10 @@
 #include <QUrl>
 #include <limits>
 
-#include "Fonts.h"
-#include "GlowButton.h"
+#include "widgets/Fonts.h"
+#include "widgets/GlowButton.h"
 #include "WrapLabel.h"
-#include "QtColour.h"
+#include "widgets/QtColour.h"
 #include "engine/CellMap.h"
 
 namespace quorvane {
@@ -298,11 +298,36 @@ void TForm1::FormCreate() {
 // Commands
 
 void TForm1::ComputeClick() {
+    // Only the arithmetic faults the engine detects are part of a command's
+    // normal course; anything else is a programming error and is not dressed
+    // up as one of them.
+    QString error;
     try {
         engine_.ComputeClick();
-    } catch (const std::exception& error) {
-        if (errorHandler_) errorHandler_(QString::fromUtf8(error.what()));
+    } catch (const FloatingPointError& fault) {
+        error = QString::fromUtf8(fault.what());
     }
+    // A computation that accepted its counts owns everything the window now
+    // shows, including what it wrote before a fault.
+    if (engine_.CountsAccepted()) CaptureReportData();
+    if (!error.isEmpty() && errorHandler_) errorHandler_(error);
+}
+
+void TForm1::CaptureReportData() {
+    for (Edit e : {Edit::Edit1, Edit::Edit2, Edit::Edit3, Edit::Edit4, Edit::Edit26, Edit::Edit27,
+                   Edit::Edit28, Edit::Edit29, Edit::Edit30, Edit::Edit32, Edit::Edit33,
+                   Edit::Edit34, Edit::Edit35}) {
+        reportData_.SetEntryText(e, EditControl(e)->text().toStdString());
+    }
+    for (Grid g : {Grid::rg1, Grid::rg2}) {
+        const GridModel* m = GridControl(g)->Model();
+        for (int row = 0; row < m->GridRows(); ++row) {
+            for (int column = 0; column < m->GridColumns(); ++column) {
+                reportData_.SetCellText(g, column, row, m->CellText(column, row).toStdString());
+            }
+        }
+    }
+    reportData_.SetStats(engine_.Stats());
 }
 
 void TForm1::HelpClick() {

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "ResultGrid.h"
+#include "engine/ReportSource.h"
 #include "engine/StatisticsEngine.h"
 
 namespace quorvane {
@@ -33,6 +34,9 @@ public:
     void SetHelpOpener(HelpOpener opener) { helpOpener_ = std::move(opener); }
 
     const TableStats& Stats() const { return engine_.Stats(); }
+    // What the report shows: the window as the last computation that accepted
+    // its counts left it (not the entries as they stand now).
+    const ReportSource& ReportData() const { return reportData_; }
     const QString& StartDir() const { return startDir_; }
     const QString& HelpPath() const { return helpPath_; }
 
@@ -78,8 +82,10 @@ protected:
 
 private:
     void FormCreate();
+    void CaptureReportData();
 
     StatisticsEngine engine_;
+    ReportSnapshot reportData_;
     QDialog* form2_ = nullptr;
     ErrorHandler errorHandler_;
     HelpOpener helpOpener_;

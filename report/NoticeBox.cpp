@@ -9,8 +9,8 @@
 #include <QPropertyAnimation>
 #include <QScreen>
 
-#include "mainwindow/Fonts.h"
-#include "mainwindow/QtColour.h"
+#include "widgets/Fonts.h"
+#include "widgets/QtColour.h"
 
 namespace quorvane {
 

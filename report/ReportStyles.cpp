@@ -5,7 +5,7 @@
 #include <QPalette>
 #include <array>
 
-#include "mainwindow/QtColour.h"
+#include "widgets/QtColour.h"
 
 namespace quorvane::report_styles {
 

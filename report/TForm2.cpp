@@ -18,10 +18,9 @@
 #include "ReportDate.h"
 #include "ReportStyles.h"
 #include "engine/CellMap.h"
-#include "mainwindow/Fonts.h"
-#include "mainwindow/GlowButton.h"
-#include "mainwindow/QtColour.h"
-#include "mainwindow/TForm1.h"
+#include "widgets/Fonts.h"
+#include "widgets/GlowButton.h"
+#include "widgets/QtColour.h"
 
 namespace quorvane {
 
@@ -98,9 +97,9 @@ void SetCellBackground(QTextTable* table, int row, int column, Colour colour) {
 
 }  // namespace
 
-TForm2::TForm2(const TForm1* form1, QWidget* parent)
+TForm2::TForm2(const ReportSource* source, QWidget* parent)
     : QDialog(parent),
-      form1_(form1),
+      source_(source),
       clock_([] { return QDateTime::currentDateTime(); }),
       printDialog_(DefaultPrintDialog) {
     setWindowTitle(QStringLiteral("Tabrix 3.2a: Summary Report"));
@@ -268,7 +267,7 @@ void TForm2::FillFrequencyTable(bool expected) {
     };
     for (const Fill& f : kFills) {
         const Edit source = expected ? f.expected : f.observed;
-        WriteCell(ReportTable, f.row, f.column, form1_->EditControl(source)->text(),
+        WriteCell(ReportTable, f.row, f.column, QString::fromStdString(source_->EntryText(source)),
                   expected ? f.expectedStyle : f.observedStyle);
     }
 }
@@ -280,9 +279,9 @@ void TForm2::ResultsTable1() {
     WriteCell(ReportTable, 0, 2, QStringLiteral("Probability"), rs::Black11Bold);
     for (int c = 0; c < 3; ++c) SetCellBackground(ReportTable, 0, c, kPaleYellow);
 
-    const TableStats& stats = form1_->Stats();
+    const TableStats& stats = source_->Stats();
     const auto text = [this](Grid grid, int column, int row) {
-        return form1_->GridControl(grid)->Model()->CellText(column, row);
+        return QString::fromStdString(source_->CellText(grid, column, row));
     };
     for (int tableRow = 1; tableRow <= 28; ++tableRow) {
         const SummaryRow& source = kSummaryRows[tableRow - 1];

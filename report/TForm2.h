@@ -8,18 +8,18 @@
 #include <functional>
 
 #include "NoticeBox.h"
+#include "engine/ReportSource.h"
 
 class QPrinter;
 class QTextTable;
 
 namespace quorvane {
 
-class TForm1;
-
 // The summary report window. Every time it is shown it rebuilds its
-// document from what the main window shows: a dated header, the observed
-// and expected frequency tables and a 29-row summary table. The document can
-// be printed and copied to the clipboard.
+// document from its source (the main window as the last accepted computation
+// left it): a dated header, the observed and expected frequency tables and a
+// 29-row summary table. The document can be printed and copied to the
+// clipboard.
 class TForm2 : public QDialog {
     Q_OBJECT
 
@@ -28,7 +28,7 @@ public:
     // Shows the print dialog for `printer`; true when the user confirms.
     using PrintDialog = std::function<bool(QPrinter& printer, QWidget* parent)>;
 
-    explicit TForm2(const TForm1* form1, QWidget* parent = nullptr);
+    explicit TForm2(const ReportSource* source, QWidget* parent = nullptr);
 
     // Test seams: the time and locale of the date line, and the print dialog.
     void SetClock(Clock clock) { clock_ = std::move(clock); }
@@ -56,7 +56,7 @@ private:
     void ResultsTable1();
     void FillFrequencyTable(bool expected);
 
-    const TForm1* form1_;
+    const ReportSource* source_;
     Clock clock_;
     QLocale locale_;
     PrintDialog printDialog_;

@@ -5,7 +5,7 @@
 
 #include <QApplication>
 
-#include "mainwindow/Fonts.h"
+#include "widgets/Fonts.h"
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);

@@ -45,7 +45,7 @@ std::string RandomEntry(std::mt19937& rng) {
 
 TEST(Soak, TenThousandComputesAndTwoHundredReports) {
     SoakForm form;
-    TForm2 report(&form, &form);
+    TForm2 report(&form.ReportData(), &form);
     report.SetPrintDialog([](QPrinter&, QWidget*) { return false; });
     std::map<std::string, int> errors;
     form.SetErrorHandler([&](const QString& message) { ++errors[message.toStdString()]; });

@@ -110,14 +110,45 @@ TEST(ReportDocument, FrequencyTablesCopyTheEntriesVerbatim) {
     }
 }
 
-TEST(ReportDocument, ShowsEditedAndUncomputedEntriesAsTheyStand) {
-    ReportFixture f;
-    f.w.Form1.Edit2->setText("");        // emptied after the computation
-    f.w.Form1.Edit3->setText("abc");     // not a number
-    QTextTable* t = Tables(f.Build())[0];
-    EXPECT_EQ(CellParagraph(t, 1, 2).text, "");
-    EXPECT_EQ(CellParagraph(t, 2, 1).text, "abc");
-    EXPECT_EQ(CellParagraph(t, 3, 3).text, "30") << "N of the last computation";
+// The observed table always belongs with the statistics beside it: a refused
+// entry, an edit without Compute or a failed computation never mixes tables.
+TEST(ReportDocument, ShowsTheTableItsStatisticsBelongTo) {
+    ReportFixture f("10", "5", "3", "20");
+    const auto observed = [&] {
+        QTextTable* t = Tables(f.Build())[0];
+        QStringList texts;
+        for (auto [r, c] : {std::pair{1, 1}, {1, 2}, {2, 1}, {2, 2}, {3, 1}, {3, 2}, {1, 3}, {2, 3}, {3, 3}}) {
+            texts << CellParagraph(t, r, c).text;
+        }
+        return texts.join(u',');
+    };
+    const auto expectedA = [&] { return CellParagraph(Tables(f.Build())[1], 1, 1).text; };
+    const QString computed = "10,5,3,20,13,25,15,23,38";
+    ASSERT_EQ(observed(), computed);
+    ASSERT_EQ(expectedA(), "   5.1316");
+
+    // A negative count, refused after the margins were shown.
+    {
+        ModalAnswer ok([](QWidget* box) { ClickButton(box, "OK"); });
+        f.Compute("-5", "5", "3", "20");
+        ASSERT_TRUE(ok.Handled());
+    }
+    ASSERT_EQ(f.w.Form1.Edit28->text(), "0") << "the main window shows the refused margins";
+    EXPECT_EQ(observed(), computed);
+    EXPECT_EQ(expectedA(), "   5.1316");
+
+    // An edit without Compute, and an entry that is not a number.
+    f.w.Form1.Edit1->setText("99");
+    f.w.Form1.Edit3->setText("abc");
+    EXPECT_EQ(observed(), computed);
+
+    // A computation that fails after accepting its counts owns the window:
+    // the report shows its counts and the expected frequencies it reached.
+    f.w.Form1.SetErrorHandler([](const QString&) {});
+    f.Compute("0", "5", "0", "4");
+    EXPECT_EQ(observed(), "0,5,0,4,0,9,5,4,9");
+    EXPECT_EQ(expectedA(), "   0.0000");
+    EXPECT_EQ(CellParagraph(Tables(f.Build())[2], 1, 1).text, "") << "no chi-square of the earlier table";
 }
 
 struct SummaryLine {
