@@ -3,7 +3,9 @@
 #include <QDesktopServices>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMessageBox>
@@ -133,7 +135,9 @@ TForm1::TForm1(QWidget* parent)
       engine_(*this, QLocale().decimalPoint().toStdString()),
       helpOpener_([](const QString& path) {
           return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-      }) {
+      }),
+      helpFallbacks_{QCoreApplication::applicationDirPath(),
+                     QStringLiteral(QUORVANE_DATA_DIR)} {
     setWindowTitle(QStringLiteral(
         "TABRIX v.3.2a - Dichotomous Relationships and Decision Table Statistics"));
     resize(984, 656);
@@ -270,7 +274,7 @@ TForm1::TForm1(QWidget* parent)
 }
 
 void TForm1::FormCreate() {
-    startDir_ = QDir::toNativeSeparators(QDir::currentPath());
+    startDir_ = QDir::currentPath();
 
     // Labels right-aligned; values, probabilities and their headers centred.
     GridModel* m1 = rg1->Model();
@@ -330,12 +334,42 @@ void TForm1::CaptureReportData() {
     reportData_.SetStats(engine_.Stats());
 }
 
+QStringList TForm1::HelpCandidates() const {
+    // QDir joins without doubling the separator at the root ("/HTML/...").
+    const QString page = QStringLiteral("HTML/index.html");
+    QStringList out{QDir::cleanPath(QDir(startDir_).filePath(page))};
+    for (const QString& dir : helpFallbacks_) {
+        const QString candidate = QDir::cleanPath(QDir(dir).filePath(page));
+        if (!out.contains(candidate)) out << candidate;
+    }
+    return out;
+}
+
 void TForm1::HelpClick() {
-    const QString sep = QDir::separator();
-    helpPath_ = startDir_ + sep + QStringLiteral("HTML") + sep + QStringLiteral("index.html");
-    // Whatever the desktop does with it (a browser, an error of its own), the
-    // command does not wait and reports nothing itself.
-    if (helpOpener_) helpOpener_(helpPath_);
+    // The page under the starting directory comes first; a program started
+    // from elsewhere (a menu, a terminal in the home directory) finds the
+    // page it was built or installed with.
+    const QStringList candidates = HelpCandidates();
+    helpPath_ = candidates.front();
+    for (const QString& candidate : candidates) {
+        if (QFileInfo(candidate).isFile()) {
+            helpPath_ = candidate;
+            if (!helpOpener_ || helpOpener_(helpPath_)) return;
+            ShowHelpProblem(QStringLiteral("The help page %1 could not be opened: no program to "
+                                           "show it was found.")
+                                .arg(QDir::toNativeSeparators(helpPath_)));
+            return;
+        }
+    }
+    QStringList tried;
+    for (const QString& c : candidates) tried << QDir::toNativeSeparators(c);
+    ShowHelpProblem(QStringLiteral("The help page could not be found. Looked for:\n%1")
+                        .arg(tried.join(u'\n')));
+}
+
+void TForm1::ShowHelpProblem(const QString& text) {
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Help"), text, QMessageBox::Ok, this);
+    box.exec();
 }
 
 void TForm1::ReportClick() {

@@ -32,6 +32,11 @@ public:
     void SetErrorHandler(ErrorHandler handler) { errorHandler_ = std::move(handler); }
     // Opens the help page with the desktop's default handler; replaceable for tests.
     void SetHelpOpener(HelpOpener opener) { helpOpener_ = std::move(opener); }
+    // Where Help looks when the starting directory has no HTML/index.html:
+    // beside the program, then in the installed data directory.
+    void SetHelpFallbacks(QStringList directories) { helpFallbacks_ = std::move(directories); }
+    // The help pages Help tries, in order.
+    QStringList HelpCandidates() const;
 
     const TableStats& Stats() const { return engine_.Stats(); }
     // What the report shows: the window as the last computation that accepted
@@ -83,6 +88,7 @@ protected:
 private:
     void FormCreate();
     void CaptureReportData();
+    void ShowHelpProblem(const QString& text);
 
     StatisticsEngine engine_;
     ReportSnapshot reportData_;
@@ -91,6 +97,7 @@ private:
     HelpOpener helpOpener_;
     QString startDir_;
     QString helpPath_;
+    QStringList helpFallbacks_;
 };
 
 }  // namespace quorvane

@@ -71,6 +71,18 @@ const SummaryRow kSummaryRows[] = {
 };
 // clang-format on
 
+// A count is shown as typed. One typed with absurdly many characters (a
+// paste of thousands of digits) is shortened in the middle: laying out one
+// unbreakable word of that size in a table cell takes the text layout
+// seconds per ten thousand characters.
+constexpr qsizetype kLongestShownEntry = 40;
+
+QString ShownEntry(const QString& text) {
+    if (text.size() <= kLongestShownEntry) return text;
+    constexpr qsizetype keep = (kLongestShownEntry - 1) / 2;
+    return text.left(keep) + QChar(0x2026) + text.right(keep);
+}
+
 bool Banded(int tableRow) {
     return (tableRow >= 3 && tableRow <= 9) || (tableRow >= 15 && tableRow <= 19) ||
            (tableRow >= 23 && tableRow <= 26);
@@ -267,7 +279,7 @@ void TForm2::FillFrequencyTable(bool expected) {
     };
     for (const Fill& f : kFills) {
         const Edit source = expected ? f.expected : f.observed;
-        WriteCell(ReportTable, f.row, f.column, QString::fromStdString(source_->EntryText(source)),
+        WriteCell(ReportTable, f.row, f.column, ShownEntry(QString::fromStdString(source_->EntryText(source))),
                   expected ? f.expectedStyle : f.observedStyle);
     }
 }

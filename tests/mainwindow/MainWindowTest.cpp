@@ -3,6 +3,9 @@
 // keyboard.
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <memory>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -283,37 +286,97 @@ TEST(MainWindow, ArithmeticErrorShowsTheErrorBoxAndTheWindowGoesOn) {
     EXPECT_EQ(w.Form1.rg2->Model()->CellText(1, 16), "  8.0000");
 }
 
-TEST(MainWindow, HelpOpensThePageUnderTheStartingDirectory) {
-    const QString before = QDir::currentPath();
+// A directory holding HTML/index.html.
+struct HelpTree {
     QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    ASSERT_TRUE(QDir::setCurrent(dir.path()));
-    TForm1 form;
-    QDir::setCurrent(before);  // a later change of directory does not move the help page
-    QStringList opened;
-    form.SetHelpOpener([&](const QString& path) {
-        opened << path;
-        return false;  // missing page: no message of the program's own
-    });
-    form.HelpClick();
-    form.HelpClick();
-    const QString expected = QDir::toNativeSeparators(QDir(dir.path()).canonicalPath()) +
-                             QDir::separator() + "HTML" + QDir::separator() + "index.html";
-    EXPECT_EQ(opened, (QStringList{expected, expected}));
-    EXPECT_EQ(form.HelpPath(), expected);
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    HelpTree() {
+        QDir(dir.path()).mkpath("HTML");
+        QFile page(dir.filePath("HTML/index.html"));
+        EXPECT_TRUE(page.open(QIODevice::WriteOnly));
+        page.write("<html></html>");
+    }
+    QString Page() const { return QDir(dir.path()).canonicalPath() + "/HTML/index.html"; }
+};
 
-    // At the file-system root the doubled separator is passed on unchanged.
-    ASSERT_TRUE(QDir::setCurrent(QDir::rootPath()));
-    TForm1 atRoot;
-    QDir::setCurrent(before);
-    atRoot.SetHelpOpener([&](const QString& path) {
+// Creates the main window with `start` as its starting directory.
+std::unique_ptr<TForm1> FormStartedIn(const QString& start) {
+    const QString before = QDir::currentPath();
+    EXPECT_TRUE(QDir::setCurrent(start));
+    auto form = std::make_unique<TForm1>();
+    QDir::setCurrent(before);  // a later change of directory does not move the help page
+    return form;
+}
+
+TEST(MainWindow, HelpOpensThePageUnderTheStartingDirectoryFirst) {
+    HelpTree start, beside;
+    auto form = FormStartedIn(start.dir.path());
+    form->SetHelpFallbacks({beside.dir.path()});
+    QStringList opened;
+    form->SetHelpOpener([&](const QString& path) {
         opened << path;
         return true;
     });
-    atRoot.HelpClick();
-    EXPECT_EQ(opened.back(), QDir::toNativeSeparators(QDir::rootPath()) + QDir::separator() + "HTML" +
-                                 QDir::separator() + "index.html");
+    form->HelpClick();
+    form->HelpClick();
+    EXPECT_EQ(opened, (QStringList{start.Page(), start.Page()}));
+    EXPECT_EQ(form->HelpPath(), start.Page());
+}
+
+TEST(MainWindow, HelpFallsBackToThePageBesideTheProgramFromAnyDirectory) {
+    // The build tree keeps a copy of the page beside the program.
+    const QString buildTree = QStringLiteral(QUORVANE_BUILD_DIR);
+    ASSERT_TRUE(QFileInfo::exists(buildTree + "/HTML/index.html"));
+    QTemporaryDir elsewhere;
+    for (const QString& start : {QDir::rootPath(), elsewhere.path(), buildTree}) {
+        auto form = FormStartedIn(start);
+        form->SetHelpFallbacks({buildTree, "/nonexistent/share/quorvane"});
+        QStringList opened;
+        form->SetHelpOpener([&](const QString& path) {
+            opened << path;
+            return true;
+        });
+        form->HelpClick();
+        EXPECT_EQ(opened, QStringList{QDir::cleanPath(buildTree + "/HTML/index.html")}) << start.toStdString();
+        EXPECT_FALSE(form->HelpCandidates().front().startsWith("//")) << "no network path at the root";
+    }
+}
+
+TEST(MainWindow, HelpSaysWhenThePageIsMissingOrCannotBeOpened) {
+    QTemporaryDir empty;
+    auto form = FormStartedIn(empty.path());
+    form->SetHelpFallbacks({"/nonexistent/a", "/nonexistent/b"});
+    bool openerCalled = false;
+    form->SetHelpOpener([&](const QString&) { return openerCalled = true; });
+    QString text;
+    {
+        ModalAnswer answer([&](QWidget* box) {
+            text = static_cast<QMessageBox*>(box)->text();
+            ClickButton(box, "OK");
+        });
+        form->HelpClick();
+        EXPECT_TRUE(answer.Handled());
+    }
+    EXPECT_FALSE(openerCalled);
+    EXPECT_TRUE(text.contains("could not be found")) << text.toStdString();
+    for (const QString& tried : {QDir(empty.path()).filePath("HTML/index.html"),
+                                 QString("/nonexistent/a/HTML/index.html"), QString("/nonexistent/b/HTML/index.html")}) {
+        EXPECT_TRUE(text.contains(QDir::cleanPath(tried))) << text.toStdString();
+    }
+
+    // The page exists, but no program opens it.
+    HelpTree start;
+    auto noBrowser = FormStartedIn(start.dir.path());
+    noBrowser->SetHelpOpener([](const QString&) { return false; });
+    {
+        ModalAnswer answer([&](QWidget* box) {
+            text = static_cast<QMessageBox*>(box)->text();
+            ClickButton(box, "OK");
+        });
+        noBrowser->HelpClick();
+        EXPECT_TRUE(answer.Handled());
+    }
+    EXPECT_TRUE(text.contains(start.Page())) << text.toStdString();
+    EXPECT_TRUE(text.contains("could not be opened")) << text.toStdString();
 }
 
 TEST(MainWindow, ReportShowsTheReportWindowModallyOnceEnabled) {
