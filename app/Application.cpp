@@ -1,6 +1,7 @@
 #include "Application.h"
 
 #include <QScreen>
+#include <algorithm>
 
 #include "ErrorBox.h"
 
@@ -11,10 +12,21 @@ Windows::Windows() {
     Form1.SetErrorHandler([this](const QString& message) { ShowErrorBox(&Form1, message); });
 }
 
+QPoint PlaceOnScreen(const QSize& window, const QRect& area) {
+    // Centred; where the window is larger than the area (a high scale
+    // factor on a small screen), its top left corner stays on the screen,
+    // so that the title bar and the entries can be reached.
+    const auto place = [](int size, int start, int length) {
+        const int centred = start + (length - size) / 2;
+        return std::max(start, std::min(centred, start + length - size));
+    };
+    return {place(window.width(), area.x(), area.width()),
+            place(window.height(), area.y(), area.height())};
+}
+
 void Windows::ShowMain() {
     if (const QScreen* screen = Form1.screen()) {
-        const QRect area = screen->availableGeometry();
-        Form1.move(area.center() - QPoint(Form1.width() / 2, Form1.height() / 2));
+        Form1.move(PlaceOnScreen(Form1.size(), screen->availableGeometry()));
     }
     Form1.show();
     Form1.activateWindow();

@@ -16,4 +16,8 @@ struct Windows {
     void ShowMain();
 };
 
+// Where a window of `window` size goes on a screen area: centred, and never
+// beyond the area's left or top edge.
+QPoint PlaceOnScreen(const QSize& window, const QRect& area);
+
 }  // namespace quorvane

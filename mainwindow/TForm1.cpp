@@ -141,6 +141,9 @@ TForm1::TForm1(QWidget* parent)
     setWindowTitle(QStringLiteral(
         "TABRIX v.3.2a - Dichotomous Relationships and Decision Table Statistics"));
     resize(984, 656);
+    // Nothing is laid out anew on resizing, so a smaller window would only
+    // hide controls.
+    setMinimumSize(984, 656);
 
     const QColor white = ToQColor(colours::White);
     const QColor navy = ToQColor(colours::Navy);

@@ -116,6 +116,7 @@ TForm2::TForm2(const ReportSource* source, QWidget* parent)
       printDialog_(DefaultPrintDialog) {
     setWindowTitle(QStringLiteral("Tabrix 3.2a: Summary Report"));
     resize(831, 654);
+    setMinimumSize(831, 654);  // smaller would hide Print and copy
     setModal(true);
     setFont(WindowFont(QStringLiteral("Tahoma"), 11));
 

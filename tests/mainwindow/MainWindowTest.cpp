@@ -153,24 +153,23 @@ void TypeCounts(TForm1& form, const char* a, const char* b, const char* c, const
 TEST(MainWindow, ComputeFillsEntriesCellsAndColours) {
     Windows w;
     w.ShowMain();
-    TypeCounts(w.Form1, "10", "5", "3", "12");
+    // Unequal margins, so that a swapped margin or expected frequency shows.
+    TypeCounts(w.Form1, "10", "5", "3", "20");
     QTest::mouseClick(w.Form1.Compute, Qt::LeftButton);
     TForm1& f = w.Form1;
-    EXPECT_EQ(f.Edit26->text(), "13");
-    EXPECT_EQ(f.Edit27->text(), "17");
-    EXPECT_EQ(f.Edit28->text(), "15");
-    EXPECT_EQ(f.Edit29->text(), "15");
-    EXPECT_EQ(f.Edit30->text(), "30");
-    EXPECT_EQ(f.Edit32->text(), "   6.5000");
-    EXPECT_EQ(f.Edit35->text(), "   8.5000");
+    const std::pair<QLineEdit*, const char*> boxes[] = {
+        {f.Edit26, "13"},        {f.Edit27, "25"},        {f.Edit28, "15"},        {f.Edit29, "23"},
+        {f.Edit30, "38"},        {f.Edit32, "   5.1316"}, {f.Edit33, "   9.8684"}, {f.Edit34, "   7.8684"},
+        {f.Edit35, "  15.1316"}};
+    for (const auto& [box, text] : boxes) EXPECT_EQ(box->text(), text);
     GridModel* m1 = f.rg1->Model();
     GridModel* m2 = f.rg2->Model();
-    EXPECT_EQ(m1->CellText(1, 1), "   6.6516");
-    EXPECT_EQ(m1->CellText(1, 3), "  0.4709");
-    EXPECT_EQ(m1->CellText(2, 1), "0.0099068");
-    EXPECT_EQ(m1->CellText(1, 15), " 23.33%");
+    EXPECT_EQ(m1->CellText(1, 1), "  11.5991");
+    EXPECT_EQ(m1->CellText(1, 3), "  0.5525");
+    EXPECT_EQ(m1->CellText(2, 1), "0.0006598");
+    EXPECT_EQ(m1->CellText(1, 15), " 25.62%");
     EXPECT_EQ(m2->CellText(1, 1), "0.7692");
-    EXPECT_EQ(m2->CellText(1, 17), "  3.3333");
+    EXPECT_EQ(m2->CellText(1, 17), "  5.1111");
     EXPECT_EQ(m1->CellFontColour(2, 1), QColor(0, 0, 255));
     EXPECT_EQ(m1->CellFontColour(1, 3), QColor(0, 0, 0));
     EXPECT_FALSE(m1->CellFontColour(1, 1).isValid()) << "the Pearson chi-square is never coloured";
@@ -238,6 +237,32 @@ TEST(MainWindow, WarningOkReturnsToTheEntryWithItsTextSelected) {
     EXPECT_EQ(w.Form1.Edit2->selectedText(), "-2");
     EXPECT_EQ(w.Form1.Edit27->text(), "2") << "the margins were shown before the check";
     EXPECT_TRUE(w.Form1.isVisible());
+}
+
+TEST(MainWindow, EscapeOnTheWarningCountsAsOk) {
+    Windows w;
+    w.ShowMain();
+    TypeCounts(w.Form1, "5", "2", "", "4");
+    ModalAnswer answer([](QWidget* box) { QTest::keyClick(box, Qt::Key_Escape); });
+    QTest::mouseClick(w.Form1.Compute, Qt::LeftButton);
+    ASSERT_TRUE(answer.Handled());
+    EXPECT_TRUE(w.Form1.isVisible()) << "Escape is not Abort";
+    EXPECT_EQ(w.Form1.focusWidget(), w.Form1.Edit3);
+}
+
+TEST(MainWindow, MarginsUseTheLocalesDecimalSeparator) {
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    Windows w;
+    QLocale::setDefault(before);
+    TypeCounts(w.Form1, "2.5", "0.25", "3", "1.5");
+    w.Form1.ComputeClick();
+    EXPECT_EQ(w.Form1.Edit26->text(), "5,5");
+    EXPECT_EQ(w.Form1.Edit27->text(), "1,75");
+    EXPECT_EQ(w.Form1.Edit28->text(), "2,75");
+    EXPECT_EQ(w.Form1.Edit29->text(), "4,5");
+    EXPECT_EQ(w.Form1.Edit30->text(), "7,25");
+    EXPECT_EQ(w.Form1.Edit32->text(), "   2.0862") << "fixed-width numbers keep the full stop";
 }
 
 TEST(MainWindow, WarningAbortEndsTheApplicationWithExitCodeZero) {
@@ -440,12 +465,27 @@ TEST(MainWindow, MouseClickPlacesTheCaretWithoutSelecting) {
     EXPECT_TRUE(w.Form1.Edit3->selectedText().isEmpty());
 }
 
-TEST(MainWindow, ResizingMovesNothing) {
+TEST(MainWindow, ResizingMovesNothingAndCannotHideControls) {
     Windows w;
     w.ShowMain();
     w.Form1.resize(1400, 900);
     EXPECT_EQ(w.Form1.rg2->geometry(), QRect(498, 268, 480, 380));
     EXPECT_EQ(w.Form1.Panel2->geometry(), QRect(2, 3, 983, 257));
+    w.Form1.resize(500, 300);
+    EXPECT_EQ(w.Form1.size(), QSize(984, 656)) << "Compute and the grids stay reachable";
+    w.Form2.resize(400, 300);
+    EXPECT_EQ(w.Form2.size(), QSize(831, 654)) << "Print and copy stay reachable";
+}
+
+TEST(MainWindow, IsPlacedOnTheScreensAvailableArea) {
+    const QSize window(984, 656);
+    // Room enough: centred.
+    EXPECT_EQ(PlaceOnScreen(window, {0, 0, 1280, 1024}), QPoint(148, 184));
+    EXPECT_EQ(PlaceOnScreen(window, {1280, 30, 1920, 1050}), QPoint(1280 + 468, 30 + 197));
+    // 1280 x 1024 at a scale factor of 1.5 is 853 x 682 logical pixels: the
+    // window is wider than that, so its left edge stays on the screen.
+    EXPECT_EQ(PlaceOnScreen(window, {0, 0, 853, 682}), QPoint(0, 13));
+    EXPECT_EQ(PlaceOnScreen(window, {0, 40, 853, 600}), QPoint(0, 40));
 }
 
 }  // namespace
