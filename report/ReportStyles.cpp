@@ -1,6 +1,8 @@
 #include "ReportStyles.h"
 
 #include <QFont>
+#include <QFontMetricsF>
+#include <algorithm>
 #include <QGuiApplication>
 #include <QPalette>
 #include <array>
@@ -34,6 +36,19 @@ constexpr std::array<TextStyle, kTextStyleCount> kTextStyles = {{
 }};
 // clang-format on
 
+// The line gap (leading) of a text style's font, in document pixels; fonts
+// are looked up once.
+qreal LineGap(int textStyle) {
+    static std::array<qreal, kTextStyleCount> gaps{};
+    static std::array<bool, kTextStyleCount> known{};
+    const auto i = static_cast<std::size_t>(textStyle);
+    if (!known.at(i)) {
+        gaps[i] = std::max<qreal>(0, QFontMetricsF(TextFormat(textStyle).font()).leading());
+        known[i] = true;
+    }
+    return gaps[i];
+}
+
 }  // namespace
 
 const TextStyle& TextStyleAt(int number) { return kTextStyles.at(static_cast<std::size_t>(number)); }
@@ -59,7 +74,7 @@ QTextCharFormat TextFormat(int number) {
     return f;
 }
 
-QTextBlockFormat ParagraphFormat(int number) {
+QTextBlockFormat ParagraphFormat(int number, int textStyle) {
     QTextBlockFormat f;
     f.setAlignment(number == Centered ? Qt::AlignHCenter : Qt::AlignLeft);
     f.setLeftMargin(0);
@@ -67,7 +82,10 @@ QTextBlockFormat ParagraphFormat(int number) {
     f.setTopMargin(0);
     f.setBottomMargin(0);
     f.setTextIndent(0);
-    f.setLineHeight(100, QTextBlockFormat::ProportionalHeight);
+    // Single spacing as word processors give it: the font's ascent and
+    // descent, without the extra line gap some fonts declare (Carlito's adds
+    // a fifth to every line, which pushed the report onto a second page).
+    f.setLineHeight(-LineGap(textStyle), QTextBlockFormat::LineDistanceHeight);
     f.setProperty(kParagraphStyleProperty, number);
     return f;
 }

@@ -52,7 +52,9 @@ const TextStyle& TextStyleAt(int number);
 const char* ParagraphStyleName(int number);
 
 QTextCharFormat TextFormat(int number);
-QTextBlockFormat ParagraphFormat(int number);
+// A paragraph style for a paragraph written in `textStyle` (which sets the
+// height of its lines).
+QTextBlockFormat ParagraphFormat(int number, int textStyle);
 
 // The style numbers a format carries (-1 when none).
 int TextStyleOf(const QTextCharFormat& format);

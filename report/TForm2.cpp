@@ -6,12 +6,16 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScreen>
 #include <QTextCursor>
 #include <QTextDocumentWriter>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTextTable>
+#include <algorithm>
 #include <memory>
 
 #include "DocumentExport.h"
@@ -94,7 +98,7 @@ void WriteCell(QTextTable* table, int row, int column, const QString& text, int 
     QTextCursor cursor = cell.firstCursorPosition();
     cursor.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
     cursor.removeSelectedText();
-    cursor.setBlockFormat(rs::ParagraphFormat(rs::Centered));
+    cursor.setBlockFormat(rs::ParagraphFormat(rs::Centered, textStyle));
     // (No block character format here: in a table cell that format is the
     // cell's own, with its borders and background.)
     cursor.insertText(text, rs::TextFormat(textStyle));
@@ -161,9 +165,9 @@ void TForm2::AppendParagraph(const QString& text, int textStyle, int paragraphSt
     QTextCursor cursor(lbox->document());
     cursor.movePosition(QTextCursor::End);
     if (freshBlock_) {
-        cursor.setBlockFormat(rs::ParagraphFormat(paragraphStyle));
+        cursor.setBlockFormat(rs::ParagraphFormat(paragraphStyle, textStyle));
     } else {
-        cursor.insertBlock(rs::ParagraphFormat(paragraphStyle));
+        cursor.insertBlock(rs::ParagraphFormat(paragraphStyle, textStyle));
     }
     cursor.setBlockCharFormat(rs::TextFormat(textStyle));
     cursor.insertText(text, rs::TextFormat(textStyle));
@@ -187,6 +191,7 @@ QTextTable* TForm2::AppendTable(int rows, int columns, const QList<int>& widths)
     for (int w : widths) constraints << QTextLength(QTextLength::FixedLength, w);
     format.setColumnWidthConstraints(constraints);
     format.setProperty(rs::kItemNameProperty, QStringLiteral("cell 1"));
+    format.setHeaderRowCount(1);  // repeated at the top of a page the table continues on
 
     QTextCursor cursor(lbox->document());
     cursor.movePosition(QTextCursor::End);
@@ -316,15 +321,99 @@ void TForm2::ResultsTable1() {
 // ---------------------------------------------------------------------------
 // Printing and copying
 
+namespace {
+
+// Where the text of a table cell ends, as laid out: a line the layout moved
+// to the next page counts where it was put, not where its cell began.
+qreal CellTextBottom(const QTextTableCell& cell, QAbstractTextDocumentLayout* layout) {
+    qreal bottom = 0;
+    QTextBlock block = cell.firstCursorPosition().block();
+    const int end = cell.lastCursorPosition().position();
+    for (; block.isValid() && block.position() <= end; block = block.next()) {
+        const QRectF rect = layout->blockBoundingRect(block);
+        const QTextLayout* text = block.layout();
+        const qreal lines = text && text->lineCount() > 0 ? text->boundingRect().bottom() : rect.height();
+        bottom = std::max(bottom, rect.top() + lines);
+    }
+    return bottom;
+}
+
+// The bottom edge of the last row of `table` whose text lies wholly above
+// `y`, or a negative value when no row does.
+qreal LastRowBottomAbove(QTextTable* table, QAbstractTextDocumentLayout* layout, qreal y) {
+    const qreal padding = table->format().cellPadding();
+    const qreal border = table->format().border();
+    const auto rowTop = [&](int r) {
+        return layout->blockBoundingRect(table->cellAt(r, 0).firstCursorPosition().block()).top() -
+               padding - border;
+    };
+    qreal bottom = -1;
+    for (int r = 0; r < table->rows(); ++r) {
+        qreal textBottom = 0;
+        for (int c = 0; c < table->columns(); ++c) {
+            textBottom = std::max(textBottom, CellTextBottom(table->cellAt(r, c), layout));
+        }
+        if (textBottom + padding > y) break;
+        // A row ends where the next begins (its top border is the line
+        // between them).
+        bottom = r + 1 < table->rows() ? std::min(rowTop(r + 1), y - border) : textBottom + padding;
+    }
+    return bottom;
+}
+
+}  // namespace
+
+void PaintDocumentPage(QTextDocument& document, QPainter& painter, int page) {
+    const QSizeF size = document.pageSize();
+    const QRectF view(0, page * size.height(), size.width(), size.height());
+    painter.save();
+    painter.translate(0, -view.top());
+    painter.setClipRect(view);
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.clip = view;
+    context.palette.setColor(QPalette::Text, Qt::black);
+    QAbstractTextDocumentLayout* layout = document.documentLayout();
+    layout->draw(&painter, context);
+
+    // A table that continues on the next page gets its frame closed under
+    // the last row this page shows (the next page repeats its header row).
+    for (auto it = document.rootFrame()->begin(); !it.atEnd(); ++it) {
+        auto* table = qobject_cast<QTextTable*>(it.currentFrame());
+        if (!table) continue;
+        const QRectF frame = layout->frameBoundingRect(table);
+        if (frame.top() >= view.bottom() || frame.bottom() <= view.bottom()) continue;
+        const qreal y = LastRowBottomAbove(table, layout, view.bottom());
+        if (y <= view.top()) continue;
+        const qreal border = table->format().border();
+        // Below it the page shows nothing of the table (the layout may have
+        // begun the next row's cell backgrounds there).
+        // (Nothing stands beside a report table, so the fill may start at the
+        // page's left edge, which also takes the frame's side lines.)
+        painter.fillRect(QRectF(view.left(), y + border, frame.right() + 2 * border - view.left(),
+                                view.bottom() - y - border),
+                         Qt::white);
+        painter.setPen(QPen(Qt::black, border, Qt::SolidLine, Qt::FlatCap));
+        painter.drawLine(QPointF(frame.left(), y + border / 2), QPointF(frame.right(), y + border / 2));
+    }
+    painter.restore();
+}
+
 void PrintDocument(const QTextDocument& document, QPrinter& printer) {
     std::unique_ptr<QTextDocument> copy(document.clone());
-    // A page size in the document's own (screen) pixels makes the document
-    // use the printer's margins only, and print no page numbers.
+    // The page in the document's own (screen) pixels, so that only the
+    // printer's margins apply; painting scales it to the printer.
     const QScreen* screen = QGuiApplication::primaryScreen();
     const double dpi = screen ? screen->logicalDotsPerInch() : 96.0;
-    const QSizeF page = printer.pageLayout().paintRect(QPageLayout::Inch).size() * dpi;
-    copy->setPageSize(page);
-    copy->print(&printer);
+    copy->setPageSize(printer.pageLayout().paintRect(QPageLayout::Inch).size() * dpi);
+
+    QPainter painter(&printer);
+    if (!painter.isActive()) return;
+    painter.scale(printer.logicalDpiX() / dpi, printer.logicalDpiY() / dpi);
+    const int pages = copy->pageCount();
+    for (int page = 0; page < pages; ++page) {
+        if (page > 0) printer.newPage();
+        PaintDocumentPage(*copy, painter, page);
+    }
 }
 
 void TForm2::printrepClick() {

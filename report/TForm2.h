@@ -10,6 +10,7 @@
 #include "NoticeBox.h"
 #include "engine/ReportSource.h"
 
+class QPainter;
 class QPrinter;
 class QTextTable;
 
@@ -67,5 +68,10 @@ private:
 // Prints a document on `printer`, laid out for its page within the printer's
 // margins, with no page numbers.
 void PrintDocument(const QTextDocument& document, QPrinter& printer);
+
+// Paints page `page` (from 0) of a document that has a page size, in the
+// document's own units, closing the frame of a table that goes on to the
+// next page.
+void PaintDocumentPage(QTextDocument& document, QPainter& painter, int page);
 
 }  // namespace quorvane
