@@ -178,6 +178,115 @@ private:
     QList<QColor> colours_;
 };
 
+class HtmlWriter {
+public:
+    explicit HtmlWriter(const QTextDocument& document) : document_(document) {}
+
+    QString Write() {
+        QString body;
+        WriteFrame(document_.rootFrame(), body);
+        return QStringLiteral(
+                   "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"></head>\n"
+                   "<body style=\"margin:0\">\n") +
+               body + QStringLiteral("</body></html>\n");
+    }
+
+private:
+    static QString Css(const QColor& c) { return c.name(QColor::HexRgb); }
+
+    static QString CharStyle(const QTextCharFormat& f) {
+        const QStringList families = f.fontFamilies().toStringList();
+        const QString family = families.isEmpty() ? QStringLiteral("Calibri") : families.first();
+        const double points = f.fontPointSize() > 0 ? f.fontPointSize() : 11;
+        QString style = QStringLiteral("font-family:'%1';font-size:%2pt;font-weight:%3;font-style:%4;")
+                            .arg(family)
+                            .arg(points)
+                            .arg(f.fontWeight() >= QFont::Bold ? QStringLiteral("bold") : QStringLiteral("normal"))
+                            .arg(f.fontItalic() ? QStringLiteral("italic") : QStringLiteral("normal"));
+        const QColor fg = f.foreground().style() != Qt::NoBrush ? f.foreground().color() : QColor(Qt::black);
+        style += QStringLiteral("color:%1;").arg(Css(fg));
+        if (f.background().style() != Qt::NoBrush) {
+            style += QStringLiteral("background-color:%1;").arg(Css(f.background().color()));
+        }
+        // Leading blanks of fixed-width numbers are part of the text.
+        return style + QStringLiteral("white-space:pre;");
+    }
+
+    QString Paragraph(const QTextBlock& block) {
+        const bool centred = (block.blockFormat().alignment() & Qt::AlignHCenter) != 0;
+        QString out = QStringLiteral("<p style=\"margin:0;line-height:1.22;text-align:%1;\">")
+                          .arg(centred ? QStringLiteral("center") : QStringLiteral("left"));
+        bool any = false;
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.isValid()) continue;
+            QString text = fragment.text().toHtmlEscaped();
+            // A paragraph of one blank is a blank line: browsers would drop it.
+            if (text.trimmed().isEmpty()) text.replace(u' ', QChar(0xA0));
+            out += QStringLiteral("<span style=\"%1\">%2</span>").arg(CharStyle(fragment.charFormat()), text);
+            any = true;
+        }
+        // An empty paragraph keeps the height of its style's font.
+        if (!any) out += QStringLiteral("<span style=\"%1\">&nbsp;</span>").arg(CharStyle(block.charFormat()));
+        return out + QStringLiteral("</p>\n");
+    }
+
+    static QString Border(const char* side, double width, const QBrush& brush) {
+        if (width <= 0 || brush.style() == Qt::NoBrush) {
+            return QStringLiteral("border-%1:none;").arg(QLatin1String(side));
+        }
+        return QStringLiteral("border-%1:%2px solid %3;").arg(QLatin1String(side)).arg(width).arg(Css(brush.color()));
+    }
+
+    void WriteTable(QTextTable* table, QString& out) {
+        const QTextTableFormat tf = table->format();
+        const QList<QTextLength> widths = tf.columnWidthConstraints();
+        out += QStringLiteral("<table cellspacing=\"0\" style=\"border-collapse:collapse;background-color:%1;\">\n")
+                   .arg(Css(tf.background().style() != Qt::NoBrush ? tf.background().color() : QColor(Qt::white)));
+        for (int r = 0; r < table->rows(); ++r) {
+            out += QStringLiteral("<tr>");
+            for (int c = 0; c < table->columns(); ++c) {
+                const QTextTableCell cell = table->cellAt(r, c);
+                const QTextTableCellFormat cf = cell.format().toTableCellFormat();
+                QString style = QStringLiteral("padding:%1px;vertical-align:top;").arg(tf.cellPadding());
+                if (c < widths.size() && widths[c].type() == QTextLength::FixedLength) {
+                    style += QStringLiteral("width:%1px;").arg(widths[c].rawValue() - 2 * tf.cellPadding());
+                }
+                style += Border("top", cf.topBorder(), cf.topBorderBrush());
+                style += Border("left", cf.leftBorder(), cf.leftBorderBrush());
+                style += Border("bottom", cf.bottomBorder(), cf.bottomBorderBrush());
+                style += Border("right", cf.rightBorder(), cf.rightBorderBrush());
+                if (cf.background().style() != Qt::NoBrush) {
+                    style += QStringLiteral("background-color:%1;").arg(Css(cf.background().color()));
+                }
+                out += QStringLiteral("<td style=\"%1\">").arg(style);
+                QTextBlock block = cell.firstCursorPosition().block();
+                const int end = cell.lastCursorPosition().position();
+                for (; block.isValid() && block.position() <= end; block = block.next()) out += Paragraph(block);
+                out += QStringLiteral("</td>");
+            }
+            out += QStringLiteral("</tr>\n");
+        }
+        out += QStringLiteral("</table>\n");
+    }
+
+    void WriteFrame(QTextFrame* frame, QString& out) {
+        for (auto it = frame->begin(); !it.atEnd(); ++it) {
+            if (QTextFrame* child = it.currentFrame()) {
+                if (auto* table = qobject_cast<QTextTable*>(child)) {
+                    WriteTable(table, out);
+                } else {
+                    WriteFrame(child, out);
+                }
+            } else if (it.currentBlock().isValid()) {
+                out += Paragraph(it.currentBlock());
+            }
+        }
+    }
+
+    const QTextDocument& document_;
+};
+
 QString CellText(const QTextTableCell& cell) {
     QStringList lines;
     QTextBlock block = cell.firstCursorPosition().block();
@@ -221,6 +330,8 @@ void PlainFrame(QTextFrame* frame, QStringList& lines) {
 }  // namespace
 
 QByteArray DocumentRtf(const QTextDocument& document) { return RtfWriter(document).Write(); }
+
+QString DocumentHtml(const QTextDocument& document) { return HtmlWriter(document).Write(); }
 
 QString DocumentPlainText(const QTextDocument& document) {
     QStringList lines;

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPropertyAnimation>
+#include <QRegion>
 #include <QScreen>
 
 #include "widgets/Fonts.h"
@@ -27,6 +28,14 @@ constexpr int kGap = 4;
 // and warns on every frame, so notices there simply appear and disappear.
 bool CanFade() { return QGuiApplication::platformName() != QLatin1String("offscreen"); }
 
+constexpr qreal kCornerRadius = 5;
+
+QPainterPath Outline(const QRect& rect) {
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect), kCornerRadius, kCornerRadius);
+    return path;
+}
+
 }  // namespace
 
 Notice::Notice(const QString& text, const NoticeTiming& timing)
@@ -35,12 +44,15 @@ Notice::Notice(const QString& text, const NoticeTiming& timing)
       text_(text),
       timing_(timing) {
     setAttribute(Qt::WA_ShowWithoutActivating);
-    setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_DeleteOnClose);
     setFocusPolicy(Qt::NoFocus);
     setFont(WindowFont(QStringLiteral("Calibri"), 15, true));
     const QFontMetrics metrics(font());
     resize(metrics.horizontalAdvance(text_) + 2 * kMargin + 2, metrics.height() + 2 * kMargin + 2);
+    // The rounded shape is cut out of the window itself, so the corners are
+    // not there at all, with or without a compositing desktop (translucent
+    // corners show black without one).
+    setMask(QRegion(Outline(rect()).toFillPolygon().toPolygon()));
 
     shown_.start();
     pointerAtStart_ = QCursor::pos();
@@ -87,8 +99,8 @@ void Notice::paintEvent(QPaintEvent*) {
     g.setColorAt(0, ToQColor(kTop));
     g.setColorAt(1, ToQColor(kBottom));
     QPainterPath path;
-    path.addRoundedRect(box, 5, 5);
-    p.fillPath(path, g);
+    path.addRoundedRect(box, kCornerRadius, kCornerRadius);
+    p.fillRect(rect(), g);  // the mask keeps only the rounded shape
     p.setPen(ToQColor(kBorder));
     p.drawPath(path);
     p.setPen(palette().color(QPalette::WindowText));

@@ -2,7 +2,6 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
-#include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -11,7 +10,6 @@
 #include <QPrinter>
 #include <QScreen>
 #include <QTextCursor>
-#include <QTextDocumentWriter>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QTextTable>
@@ -117,7 +115,8 @@ TForm2::TForm2(const ReportSource* source, QWidget* parent)
     : QDialog(parent),
       source_(source),
       clock_([] { return QDateTime::currentDateTime(); }),
-      printDialog_(DefaultPrintDialog) {
+      printDialog_(DefaultPrintDialog),
+      printJob_(PrintDocument) {
     setWindowTitle(QStringLiteral("Tabrix 3.2a: Summary Report"));
     resize(831, 654);
     setMinimumSize(831, 654);  // smaller would hide Print and copy
@@ -128,6 +127,7 @@ TForm2::TForm2(const ReportSource* source, QWidget* parent)
     lbox->setGeometry(8, 5, 815, 641);
     lbox->setReadOnly(true);
     lbox->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    lbox->setCursorWidth(0);  // a read-only document shows no blinking caret
     lbox->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
     lbox->document()->setDocumentMargin(5);
     QPalette p = lbox->palette();
@@ -423,23 +423,19 @@ void TForm2::printrepClick() {
     if (!printDialog_ || !printDialog_(printer, this)) return;
     printer.setCopyCount(1);  // one copy, whatever the dialog said
     printer.setCollateCopies(true);
-    PrintDocument(*lbox->document(), printer);
+    if (printJob_) printJob_(*lbox->document(), printer);
 }
 
 void TForm2::clipClick() {
-    lbox->selectAll();
+    // The whole document is copied, whatever the user had selected; the view
+    // stays where it was and ends with nothing selected.
     const QTextDocument& doc = *lbox->document();
     auto* mime = new QMimeData;
     const QByteArray rtf = DocumentRtf(doc);
     mime->setData(QStringLiteral("text/rtf"), rtf);
-    mime->setData(QStringLiteral("text/richtext"), rtf);
-    mime->setHtml(doc.toHtml());
+    mime->setData(QStringLiteral("application/rtf"), rtf);
+    mime->setHtml(DocumentHtml(doc));
     mime->setText(DocumentPlainText(doc));
-    QByteArray odf;
-    QBuffer buffer(&odf);
-    buffer.open(QIODevice::WriteOnly);
-    QTextDocumentWriter writer(&buffer, "ODF");
-    if (writer.write(&doc)) mime->setData(QStringLiteral("application/vnd.oasis.opendocument.text"), odf);
     QGuiApplication::clipboard()->setMimeData(mime);
 
     smbox->Show(QStringLiteral("   report placed in the clipboard   "));

@@ -28,6 +28,8 @@ public:
     using Clock = std::function<QDateTime()>;
     // Shows the print dialog for `printer`; true when the user confirms.
     using PrintDialog = std::function<bool(QPrinter& printer, QWidget* parent)>;
+    // Sends a document to a confirmed printer.
+    using PrintJob = std::function<void(const QTextDocument& document, QPrinter& printer)>;
 
     explicit TForm2(const ReportSource* source, QWidget* parent = nullptr);
 
@@ -35,6 +37,7 @@ public:
     void SetClock(Clock clock) { clock_ = std::move(clock); }
     void SetLocale(const QLocale& locale) { locale_ = locale; }
     void SetPrintDialog(PrintDialog dialog) { printDialog_ = std::move(dialog); }
+    void SetPrintJob(PrintJob job) { printJob_ = std::move(job); }
 
     QTextDocument* Document() const { return lbox->document(); }
 
@@ -61,6 +64,7 @@ private:
     Clock clock_;
     QLocale locale_;
     PrintDialog printDialog_;
+    PrintJob printJob_;
     QTextTable* ReportTable = nullptr;  // the table being built; owned by the document
     bool freshBlock_ = true;            // the document's last paragraph is still unused
 };

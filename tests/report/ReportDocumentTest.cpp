@@ -1,7 +1,9 @@
 // The report document: its paragraphs and tables, their texts, style
 // numbers, backgrounds and widths, the red rule, the date line and rebuilding.
 
+#include <QElapsedTimer>
 #include <QTextTable>
+#include <memory>
 
 #include "ReportSupport.h"
 #include "report/ReportDate.h"
@@ -11,12 +13,49 @@ namespace {
 
 namespace rs = report_styles;
 
+// How each text style looks, written out here rather than read from the
+// program's style table, so that a wrong entry there shows.
+struct Look {
+    const char* family;
+    double points;
+    bool bold, italic;
+    QColor colour, background;
+};
+const QColor kCrimson(0xF7, 0x15, 0x4B);
+const QColor kNavy(0, 0, 0x80);
+const Look kLooks[] = {
+    {"Calibri", 11, false, false, Qt::black, {}},             // 0 Normal text
+    {"Calibri", 14, true, false, kCrimson, {}},               // 1 Heading
+    {"Calibri", 11, true, false, kNavy, {}},                  // 2 Subheading
+    {"Calibri", 11, false, false, QColor(0, 0, 0xFF), {}},    // 3 Keywords
+    {"Calibri", 11, true, false, kCrimson, {}},               // 4 Jump 1
+    {"Arial", 10, false, true, QColor(0, 0x80, 0), {}},       // 5 Jump 2
+    {"Calibri", 14, true, false, Qt::black, {}},              // 6 Main Heading_black
+    {"Calibri", 11, true, false, Qt::black, {}},              // 7 black 11 bold
+    {"Calibri", 11, false, false, kNavy, {}},                 // 8 navy 11
+    {"Calibri", 11, false, false, kCrimson, Qt::white},       // 9 red 11
+};
+
+// The paragraph carries text style `style` and is drawn as that style looks.
+void ExpectStyle(const Paragraph& p, int style) {
+    const std::string what = p.text.toStdString();
+    EXPECT_EQ(p.textStyle, style) << what;
+    const Look& look = kLooks[style];
+    EXPECT_EQ(p.family, look.family) << what;
+    EXPECT_EQ(p.points, look.points) << what;
+    EXPECT_EQ(p.bold, look.bold) << what;
+    EXPECT_EQ(p.italic, look.italic) << what;
+    EXPECT_EQ(p.colour, look.colour) << what;
+    EXPECT_EQ(p.background, look.background) << what;
+}
+
 void ExpectParagraph(const Item& item, const QString& text, int textStyle, int paragraphStyle) {
     const auto* p = std::get_if<Paragraph>(&item);
     ASSERT_NE(p, nullptr) << "expected the paragraph " << text.toStdString();
     EXPECT_EQ(p->text, text);
-    EXPECT_EQ(p->textStyle, textStyle) << text.toStdString();
+    ExpectStyle(*p, textStyle);
     EXPECT_EQ(p->paragraphStyle, paragraphStyle) << text.toStdString();
+    EXPECT_EQ(p->alignment, paragraphStyle == rs::Centered ? Qt::AlignHCenter : Qt::AlignLeft) << text.toStdString();
 }
 
 QTextTable* ExpectTable(const Item& item, int rows, int columns) {
@@ -63,7 +102,8 @@ TEST(ReportDocument, HasTheDateTitleAndThreeTablesInOrder) {
 }
 
 TEST(ReportDocument, FrequencyTablesCopyTheEntriesVerbatim) {
-    ReportFixture f;
+    // Unequal row and column totals, so that a swapped margin shows.
+    ReportFixture f("10", "5", "3", "20");
     const std::vector<QTextTable*> tables = Tables(f.Build());
     ASSERT_EQ(tables.size(), 3u);
     struct Cell {
@@ -81,33 +121,52 @@ TEST(ReportDocument, FrequencyTablesCopyTheEntriesVerbatim) {
         {1, 0, "Yes/Agree/Success", rs::Black11Bold, "Yes/Agree/Success", rs::Black11Bold},
         {2, 0, "No/Disagree/Fail", rs::Black11Bold, "No/Disagree/Fail", rs::Black11Bold},
         {3, 0, "Totals", rs::Jump1, "Totals", rs::Jump1},
-        {1, 1, "10", rs::NormalText, "   6.5000", rs::Keywords},
-        {1, 2, "5", rs::NormalText, "   8.5000", rs::Keywords},
-        {2, 1, "3", rs::NormalText, "   6.5000", rs::Keywords},
-        {2, 2, "12", rs::NormalText, "   8.5000", rs::Keywords},
+        {1, 1, "10", rs::NormalText, "   5.1316", rs::Keywords},
+        {1, 2, "5", rs::NormalText, "   9.8684", rs::Keywords},
+        {2, 1, "3", rs::NormalText, "   7.8684", rs::Keywords},
+        {2, 2, "20", rs::NormalText, "  15.1316", rs::Keywords},
         {3, 1, "13", rs::Jump1, "13", rs::Subheading},
-        {3, 2, "17", rs::Jump1, "17", rs::Subheading},
+        {3, 2, "25", rs::Jump1, "25", rs::Subheading},
         {1, 3, "15", rs::Jump1, "15", rs::Subheading},
-        {2, 3, "15", rs::Jump1, "15", rs::Subheading},
-        {3, 3, "30", rs::Black11Bold, "30", rs::Black11Bold},
+        {2, 3, "23", rs::Jump1, "23", rs::Subheading},
+        {3, 3, "38", rs::Black11Bold, "38", rs::Black11Bold},
     };
     for (int t = 0; t < 2; ++t) {
         const bool expected = t == 1;
         EXPECT_EQ(ColumnWidths(tables[t]), (std::vector<int>{155, 155, 155, 155}));
         for (const Cell& c : cells) {
+            SCOPED_TRACE(::testing::Message() << (expected ? "expected" : "observed") << " " << c.row << "," << c.column);
             const Paragraph p = CellParagraph(tables[t], c.row, c.column);
-            EXPECT_EQ(p.text, expected ? c.expected : c.observed) << c.row << "," << c.column;
+            EXPECT_EQ(p.text, expected ? c.expected : c.observed);
             if (*(expected ? c.expected : c.observed)) {
-                EXPECT_EQ(p.textStyle, expected ? c.expectedStyle : c.observedStyle) << c.row << "," << c.column;
+                ExpectStyle(p, expected ? c.expectedStyle : c.observedStyle);
                 EXPECT_EQ(p.paragraphStyle, rs::Centered);
+                EXPECT_EQ(p.alignment, Qt::AlignHCenter);
             }
             const bool paleBlue = (c.column == 0 && (c.row == 1 || c.row == 2)) ||
                                   (c.row == 0 && (c.column == 1 || c.column == 2));
             EXPECT_EQ(CellBackground(tables[t], c.row, c.column),
-                      paleBlue ? QColor(0xea, 0xee, 0xff) : QColor())
-                << c.row << "," << c.column;
+                      paleBlue ? QColor(0xea, 0xee, 0xff) : QColor());
         }
     }
+}
+
+// A count pasted with absurdly many characters is shown shortened, and the
+// report still opens at once.
+TEST(ReportDocument, AHugeCountEntryIsShortenedAndLaidOutAtOnce) {
+    const std::string huge = std::string(100000, '0') + "7";
+    ReportFixture f(huge.c_str(), "5", "3", "12");
+    QElapsedTimer clock;
+    clock.start();
+    const QTextDocument& doc = f.Build();
+    std::unique_ptr<QTextDocument> laidOut(doc.clone());
+    laidOut->setTextWidth(815);
+    const double height = laidOut->size().height();
+    EXPECT_LT(clock.elapsed(), 1000) << "the long entry took " << clock.elapsed() << " ms (seconds before)";
+    EXPECT_GT(height, 500);
+    const QString shown = CellParagraph(Tables(doc)[0], 1, 1).text;
+    EXPECT_EQ(shown, QString(19, '0') + QChar(0x2026) + QString(18, '0') + "7");
+    EXPECT_EQ(CellParagraph(Tables(doc)[0], 3, 1).text, "10") << "margins are the computed ones";
 }
 
 // The observed table always belongs with the statistics beside it: a refused
@@ -166,7 +225,7 @@ TEST(ReportDocument, SummaryTableCopiesTheGridsRowByRow) {
     for (int c = 0; c < 3; ++c) {
         const Paragraph p = CellParagraph(t, 0, c);
         EXPECT_EQ(p.text, headers[c]);
-        EXPECT_EQ(p.textStyle, rs::Black11Bold);
+        ExpectStyle(p, rs::Black11Bold);
         EXPECT_EQ(CellBackground(t, 0, c), QColor(0xff, 0xff, 0xd7));
     }
     const SummaryLine lines[] = {
@@ -203,16 +262,14 @@ TEST(ReportDocument, SummaryTableCopiesTheGridsRowByRow) {
         SCOPED_TRACE(l.row);
         const Paragraph label = CellParagraph(t, l.row, 0);
         EXPECT_EQ(label.text, l.label);
-        EXPECT_EQ(label.textStyle, rs::Navy11);
+        ExpectStyle(label, rs::Navy11);
         const Paragraph value = CellParagraph(t, l.row, 1);
         EXPECT_EQ(value.text, l.value);
-        EXPECT_EQ(value.textStyle, rs::NormalText);
+        ExpectStyle(value, rs::NormalText);
         const Paragraph prob = CellParagraph(t, l.row, 2);
         EXPECT_EQ(prob.text, l.probability ? l.probability : "");
         // (An empty paragraph carries no text of its own to style.)
-        if (l.probability && *l.probability) {
-            EXPECT_EQ(prob.textStyle, rs::Keywords);
-        }
+        if (l.probability && *l.probability) ExpectStyle(prob, rs::Keywords);
         const bool band = (l.row >= 3 && l.row <= 9) || (l.row >= 15 && l.row <= 19) ||
                           (l.row >= 23 && l.row <= 26);
         for (int c = 0; c < 3; ++c) {
@@ -220,10 +277,6 @@ TEST(ReportDocument, SummaryTableCopiesTheGridsRowByRow) {
         }
     }
 }
-
-// The grid row each summary row copies (rg1 for rows 1 to 14, rg2 after).
-constexpr int kGridRowOfSummaryRow[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 14, 15, 16,
-                                        1, 2, 3, 4, 6, 7, 8, 10, 11, 12, 14, 15, 16, 17};
 
 struct RedCase {
     const char* name;
@@ -240,10 +293,8 @@ TEST_P(RedRuleTest, ValueIsCrimsonExactlyWhenItsFieldIsNegative) {
     for (int row = 1; row <= 28; ++row) {
         const bool red = std::find(c.redRows.begin(), c.redRows.end(), row) != c.redRows.end();
         const Paragraph value = CellParagraph(t, row, 1);
-        EXPECT_EQ(value.textStyle, red ? rs::Red11 : rs::NormalText) << "row " << row << " " << value.text.toStdString();
-        // The text is the grid's, whichever style it is in.
-        const int gridRow = kGridRowOfSummaryRow[row];
-        EXPECT_EQ(value.text, f.w.Form1.GridControl(row <= 14 ? Grid::rg1 : Grid::rg2)->Model()->CellText(1, gridRow));
+        SCOPED_TRACE(::testing::Message() << "row " << row);
+        ExpectStyle(value, red ? rs::Red11 : rs::NormalText);
     }
 }
 

@@ -6,11 +6,18 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QImage>
+#include <QPageSize>
+#include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
+#include <algorithm>
 
 #include "ReportSupport.h"
 #include "report/DocumentExport.h"
+#include "RtfReader.h"
 #include "report/NoticeBox.h"
+#include "report/ReportDate.h"
 
 namespace quorvane::testing {
 namespace {
@@ -35,83 +42,157 @@ TEST(ReportWindow, StandsAsDesigned) {
     EXPECT_TRUE(r.lbox->isReadOnly());
 }
 
-TEST(ReportPrint, ConfirmedDialogPrintsTheWholeDocumentOnce) {
+int PdfPages(const QString& path) {
+    // pdftotext ends every page with a form feed.
+    return static_cast<int>(PdfText(path).count(QChar('\f')));
+}
+
+// Prints the report of `f` to a PDF file through the real print path, on
+// A4 unless another page size is given; returns what the print job saw.
+struct PrintSeen {
+    bool printed = false;
+    int copies = 0;
+    bool collate = false;
+    QString docName;
+    QMarginsF margins;
+};
+
+PrintSeen PrintToPdf(ReportFixture& f, const QString& pdf, const QPageSize& size = QPageSize(QPageSize::A4)) {
+    PrintSeen seen;
+    f.w.Form2.SetPrintDialog([&](QPrinter& printer, QWidget*) {
+        printer.setPageSize(size);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        printer.setCopyCount(3);  // the user asks for three
+        printer.setCollateCopies(false);
+        return true;
+    });
+    f.w.Form2.SetPrintJob([&](const QTextDocument& doc, QPrinter& printer) {
+        seen.printed = true;
+        seen.copies = printer.copyCount();
+        seen.collate = printer.collateCopies();
+        seen.docName = printer.docName();
+        seen.margins = printer.pageLayout().margins(QPageLayout::Millimeter);
+        PrintDocument(doc, printer);
+    });
+    QTest::mouseClick(f.w.Form2.printrep, Qt::LeftButton);
+    return seen;
+}
+
+TEST(ReportPrint, PrintsOneCollatedCopyOfTheWholeReportOnOneA4Page) {
+    ReportFixture f;
+    f.Build();
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("report.pdf");
+    const PrintSeen seen = PrintToPdf(f, pdf);
+    ASSERT_TRUE(seen.printed);
+    EXPECT_EQ(seen.copies, 1) << "one copy, whatever the dialog said";
+    EXPECT_TRUE(seen.collate);
+    EXPECT_EQ(seen.docName, "Report print");
+    EXPECT_NEAR(seen.margins.left(), 20, 0.01);
+    EXPECT_NEAR(seen.margins.right(), 20, 0.01);
+    EXPECT_NEAR(seen.margins.top(), 10, 0.01);
+    EXPECT_NEAR(seen.margins.bottom(), 10, 0.01);
+    ASSERT_TRUE(QFile::exists(pdf));
+    const QString text = PdfText(pdf);
+    ASSERT_FALSE(text.isEmpty()) << "pdftotext found no text";
+    EXPECT_EQ(PdfPages(pdf), 1) << "the three tables fit on the first page";
+    EXPECT_EQ(text.count("Tabrix 3.2 Results Report"), 1);
+    for (const char* s : {"Friday 5, March, 2021", "Observed Frequencies", "Expected Frequencies",
+                          "Summary Results", "Yes/Agree/Success", "Pearson Chi-Square", "6.6516",
+                          "Relative Risk", "3.3333"}) {
+        EXPECT_TRUE(text.contains(s)) << s;
+    }
+}
+
+// The darkest-ink rows of a page image: for each pixel row, the longest run
+// of dark pixels.
+int LongestDarkRun(const QImage& image, int y) {
+    int longest = 0, run = 0;
+    for (int x = 0; x < image.width(); ++x) {
+        run = qGray(image.pixel(x, y)) < 80 ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    return longest;
+}
+
+TEST(ReportPrint, ATableBrokenAcrossPagesIsClosedAndRepeatsItsHeader) {
     ReportFixture f("2", "8", "8", "2");
     f.Build();
     QTemporaryDir dir;
     const QString pdf = dir.filePath("report.pdf");
-    QString docName;
-    QMarginsF margins;
-    f.w.Form2.SetPrintDialog([&](QPrinter& printer, QWidget*) {
-        docName = printer.docName();
-        if (qEnvironmentVariableIsSet("QUORVANE_KEEP_PDF")) {
-            printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(qEnvironmentVariable("QUORVANE_KEEP_PDF"));
-            return true;
-        }
-        margins = printer.pageLayout().margins(QPageLayout::Millimeter);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        printer.setCopyCount(3);  // the user asks for three
-        return true;
-    });
-    QTest::mouseClick(f.w.Form2.printrep, Qt::LeftButton);
-    EXPECT_EQ(docName, "Report print");
-    EXPECT_NEAR(margins.left(), 20, 0.01);
-    EXPECT_NEAR(margins.right(), 20, 0.01);
-    EXPECT_NEAR(margins.top(), 10, 0.01);
-    EXPECT_NEAR(margins.bottom(), 10, 0.01);
-    ASSERT_TRUE(QFile::exists(pdf));
-    const QString text = PdfText(pdf);
-    ASSERT_FALSE(text.isEmpty()) << "pdftotext found no text";
-    EXPECT_EQ(text.count("Tabrix 3.2 Results Report"), 1) << "one copy";
-    for (const char* s : {"Friday 5, March, 2021", "Observed Frequencies", "Expected Frequencies",
-                          "Summary Results", "Yes/Agree/Success", "Pearson Chi-Square", "7.2000",
-                          "-0.6000", "Relative Risk", "0.2500"}) {
-        EXPECT_TRUE(text.contains(s)) << s;
+    // A4 wide, A5 high: the summary table breaks across pages.
+    ASSERT_TRUE(PrintToPdf(f, pdf, QPageSize(QSizeF(210, 148), QPageSize::Millimeter)).printed);
+    ASSERT_GE(PdfPages(pdf), 2);
+
+    const QStringList page2 = PdfText(pdf).split('\f').value(1).split('\n', Qt::SkipEmptyParts);
+    ASSERT_FALSE(page2.isEmpty());
+    EXPECT_EQ(page2.first().simplified(), "Coefficient Value Probability") << "the header row repeats";
+
+    // Page 1: the lowest ink is the closing line of the frame, as wide as the
+    // table, not a side line running on to the foot of the page.
+    QProcess render;
+    render.start("pdftoppm", {"-r", "72", "-png", "-f", "1", "-l", "1", "-singlefile", pdf, dir.filePath("page1")});
+    ASSERT_TRUE(render.waitForFinished(20000));
+    const QImage page(dir.filePath("page1.png"));
+    ASSERT_FALSE(page.isNull());
+    int lowest = -1;
+    for (int y = page.height() - 1; y >= 0 && lowest < 0; --y) {
+        if (LongestDarkRun(page, y) > 0) lowest = y;
     }
+    ASSERT_GT(lowest, 0);
+    // The summary table is 615 px wide at 96 dpi: 461 pixels at 72.
+    EXPECT_GT(LongestDarkRun(page, lowest), 400) << "row " << lowest;
 }
 
 TEST(ReportPrint, CancelledDialogPrintsNothing) {
     ReportFixture f;
     f.Build();
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath("report.pdf");
-    f.w.Form2.SetPrintDialog([&](QPrinter& printer, QWidget*) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        return false;
-    });
+    bool printed = false;
+    f.w.Form2.SetPrintDialog([&](QPrinter&, QWidget*) { return false; });
+    f.w.Form2.SetPrintJob([&](const QTextDocument&, QPrinter&) { printed = true; });
     f.w.Form2.printrepClick();
-    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_FALSE(printed);
 }
 
-TEST(ReportClipboard, HoldsTheWholeDocumentInFourFormatsAndNothingStaysSelected) {
+TEST(ReportClipboard, HoldsTheWholeDocumentAndTheViewStaysWhereItWas) {
     ReportFixture f;
-    f.Build();
-    // The user selected a part of the document first.
-    QTextCursor part = f.w.Form2.lbox->textCursor();
-    part.setPosition(10);
-    part.setPosition(20, QTextCursor::KeepAnchor);
-    f.w.Form2.lbox->setTextCursor(part);
+    TForm2& r = f.w.Form2;
+    r.show();  // builds the document
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&r));
+    // The user scrolled down and selected a part of the document.
+    QScrollBar* bar = r.lbox->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 100);
+    bar->setValue(100);
+    QTextCursor part = r.lbox->textCursor();
+    part.setPosition(300);
+    part.setPosition(320, QTextCursor::KeepAnchor);
+    r.lbox->setTextCursor(part);
+    bar->setValue(100);
 
-    f.w.Form2.clipClick();
+    r.clipClick();
     const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
     ASSERT_NE(mime, nullptr);
-    for (const char* format : {"text/rtf", "text/html", "text/plain", "application/vnd.oasis.opendocument.text"}) {
-        EXPECT_TRUE(mime->hasFormat(format)) << format;
+    for (const char* format : {"text/rtf", "application/rtf", "text/html", "text/plain"}) {
         EXPECT_FALSE(mime->data(format).isEmpty()) << format;
     }
-    const QString plain = mime->text();
-    EXPECT_TRUE(plain.startsWith("Friday 5, March, 2021  - 9:05 pm\n"));
-    EXPECT_TRUE(mime->html().contains("Tabrix 3.2 Results Report"));
-    EXPECT_FALSE(f.w.Form2.lbox->textCursor().hasSelection());
-    EXPECT_EQ(f.w.Form2.smbox->Showing().size(), 1);
+    // Not offered: a MIME type that names another format, and an
+    // OpenDocument export that loses the fonts, backgrounds and rules.
+    EXPECT_FALSE(mime->hasFormat("text/richtext"));
+    EXPECT_FALSE(mime->hasFormat("application/vnd.oasis.opendocument.text"));
+    EXPECT_EQ(mime->text(), DocumentPlainText(*r.Document()));
+    EXPECT_TRUE(mime->text().startsWith("Friday 5, March, 2021  - 9:05 pm\n"));
+    EXPECT_FALSE(r.lbox->textCursor().hasSelection());
+    EXPECT_EQ(bar->value(), 100) << "the view did not jump";
+    EXPECT_EQ(r.smbox->Showing().size(), 1);
+    r.hide();
 }
 
 TEST(ReportClipboard, PlainTextTablesReadAsAlignedColumns) {
     ReportFixture f;
-    const QStringList lines = DocumentPlainText(f.Build()).split('\n');
+    f.Build();
+    f.w.Form2.clipClick();
+    const QStringList lines = QGuiApplication::clipboard()->text().split('\n');
     // The value column of the summary starts at the same place on every row.
     const auto valueColumn = [&](const QString& label, const QString& value) {
         for (const QString& l : lines) {
@@ -126,55 +207,124 @@ TEST(ReportClipboard, PlainTextTablesReadAsAlignedColumns) {
     EXPECT_TRUE(lines.contains("Summary Results"));
 }
 
-TEST(ReportRtf, IsWellFormedAndCarriesEveryCell) {
+TEST(ReportClipboard, HtmlKeepsTheFrameBlankLinesFontsAndColours) {
     ReportFixture f("2", "8", "8", "2");
-    const QTextDocument& doc = f.Build();
-    const QByteArray rtf = DocumentRtf(doc);
+    const QString html = DocumentHtml(f.Build());
+    // The black outer frame and the silver inner lines, cell by cell.
+    EXPECT_TRUE(html.contains("border-top:1px solid #000000")) << "frame top";
+    EXPECT_TRUE(html.contains("border-bottom:1px solid #000000")) << "frame bottom";
+    EXPECT_TRUE(html.contains("border-left:1px solid #c0c0c0")) << "silver lines";
+    EXPECT_EQ(html.count("<table"), 3);
+    EXPECT_EQ(html.count("<tr>"), 4 + 4 + 29);
+    // A browser reads it back as the same texts and colours.
+    QTextDocument back;
+    back.setHtml(html);
+    QStringList blankLines;
+    for (auto it = back.rootFrame()->begin(); !it.atEnd(); ++it) {
+        if (it.currentBlock().text() == QString(QChar(0xA0))) blankLines << it.currentBlock().text();
+    }
+    EXPECT_EQ(blankLines.size(), 4) << "the blank lines between the parts survive";
+    const auto lookOf = [&](const QString& text) {
+        for (QTextBlock b = back.begin(); b.isValid(); b = b.next()) {
+            for (auto it = b.begin(); !it.atEnd(); ++it) {
+                if (it.fragment().text() == text) return it.fragment().charFormat();
+            }
+        }
+        ADD_FAILURE() << "no fragment " << text.toStdString();
+        return QTextCharFormat();
+    };
+    const QTextCharFormat red = lookOf(" -0.6000");
+    EXPECT_EQ(red.foreground().color(), QColor(0xF7, 0x15, 0x4B));
+    EXPECT_EQ(red.background().color(), QColor(Qt::white));
+    EXPECT_EQ(lookOf("Pearson Chi-Square ").foreground().color(), QColor(0, 0, 0x80));
+    EXPECT_EQ(lookOf("0.0072904").foreground().color(), QColor(0, 0, 0xFF));
+    const QTextCharFormat date = lookOf("Friday 5, March, 2021  - 9:05 pm");
+    EXPECT_EQ(date.fontFamilies().toStringList().value(0), "Arial");
+    EXPECT_TRUE(date.fontItalic());
+    EXPECT_EQ(lookOf("Tabrix 3.2 Results Report").fontPointSize(), 14);
+}
+
+TEST(ReportRtf, ReadsBackAsTheSameTextsFontsAndColours) {
+    // A Japanese date line has characters above U+8000, which RTF writes as
+    // negative 16-bit codes.
+    ReportFixture f("2", "8", "8", "2");
+    f.w.Form2.SetLocale(QLocale(QLocale::Japanese, QLocale::Japan));
+    const QByteArray rtf = DocumentRtf(f.Build());
     if (qEnvironmentVariableIsSet("QUORVANE_KEEP_RTF")) {  // to look at it in a word processor
         QFile out(qEnvironmentVariable("QUORVANE_KEEP_RTF"));
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
         out.write(rtf);
     }
-    EXPECT_TRUE(rtf.startsWith("{\\rtf1"));
-    // Groups balance (escaped braces aside) and close at the very end.
-    int depth = 0;
-    bool closedEarly = false;
-    for (qsizetype i = 0; i < rtf.size(); ++i) {
-        if (rtf[i] == '\\') {
-            ++i;
-            continue;
-        }
-        if (rtf[i] == '{') ++depth;
-        if (rtf[i] == '}') {
-            --depth;
-            if (depth == 0 && rtf.mid(i + 1).trimmed().size() > 0) closedEarly = true;
-        }
-        ASSERT_GE(depth, 0);
-    }
-    EXPECT_EQ(depth, 0);
-    EXPECT_FALSE(closedEarly);
-    EXPECT_TRUE(rtf.contains("{\\colortbl;"));
-    EXPECT_TRUE(rtf.contains("\\red247\\green21\\blue75;")) << "crimson";
-    EXPECT_TRUE(rtf.contains("\\red0\\green0\\blue128;")) << "navy";
-    EXPECT_TRUE(rtf.contains("\\red255\\green255\\blue215;")) << "pale yellow header";
-    EXPECT_TRUE(rtf.contains("Calibri"));
-    EXPECT_TRUE(rtf.contains("\\qc"));
-    EXPECT_EQ(rtf.count("\\row"), 4 + 4 + 29);
-    for (QTextTable* t : Tables(doc)) {
-        for (int r = 0; r < t->rows(); ++r) {
-            for (int c = 0; c < t->columns(); ++c) {
-                const QString text = CellParagraph(t, r, c).text;
-                EXPECT_TRUE(rtf.contains(text.toLatin1())) << text.toStdString();
-            }
-        }
+    const RtfDocument doc = ReadRtf(rtf);
+    ASSERT_TRUE(doc.wellFormed) << doc.problem.toStdString();
+    EXPECT_EQ(doc.rows, 4 + 4 + 29);
+
+    const QString dateLine = ReportDateText(QDateTime(QDate(2021, 3, 5), QTime(21, 5)),
+                                            QLocale(QLocale::Japanese, QLocale::Japan));
+    ASSERT_TRUE(std::any_of(dateLine.begin(), dateLine.end(), [](QChar c) { return c.unicode() > 0x8000; }));
+    const RtfRun* date = FindRun(doc, dateLine);
+    ASSERT_NE(date, nullptr) << "the date line reads back whole";
+    EXPECT_EQ(date->font, "Arial");
+    EXPECT_EQ(date->colour, QColor(0, 0x80, 0));
+    EXPECT_TRUE(date->italic);
+    EXPECT_EQ(date->halfPoints, 20);
+
+    struct Expect {
+        const char* text;
+        const char* font;
+        QColor colour;
+        QColor highlight;
+        bool bold;
+    };
+    const Expect expected[] = {
+        {"Tabrix 3.2 Results Report", "Calibri", Qt::black, {}, true},
+        {"Totals", "Calibri", QColor(0xF7, 0x15, 0x4B), {}, true},
+        {"Pearson Chi-Square ", "Calibri", QColor(0, 0, 0x80), {}, false},
+        {"   7.2000", "Calibri", Qt::black, {}, false},
+        {"0.0072904", "Calibri", QColor(0, 0, 0xFF), {}, false},
+        {" -0.6000", "Calibri", QColor(0xF7, 0x15, 0x4B), Qt::white, false},
+        {"Coefficient", "Calibri", Qt::black, {}, true},
+    };
+    for (const Expect& e : expected) {
+        const RtfRun* run = FindRun(doc, e.text);
+        ASSERT_NE(run, nullptr) << e.text;
+        EXPECT_EQ(run->font, e.font) << e.text;
+        EXPECT_EQ(run->colour, e.colour) << e.text;
+        EXPECT_EQ(run->highlight, e.highlight) << e.text;
+        EXPECT_EQ(run->bold, e.bold) << e.text;
     }
 }
 
 TEST(ReportRtf, EscapesSpecialAndNonAsciiCharacters) {
     QTextDocument doc;
-    doc.setPlainText(QString::fromUtf8("März {a} \\ b"));
-    const QByteArray rtf = DocumentRtf(doc);
-    EXPECT_TRUE(rtf.contains("M\\u228?rz \\{a\\} \\\\ b"));
+    doc.setPlainText(QString::fromUtf8("März {a} \\ b 金"));
+    const RtfDocument back = ReadRtf(DocumentRtf(doc));
+    ASSERT_TRUE(back.wellFormed);
+    ASSERT_FALSE(back.runs.empty());
+    EXPECT_TRUE(back.runs.front().text.startsWith(QString::fromUtf8("März {a} \\ b 金")));
+}
+
+TEST(ReportWindow, ShowsNoBlinkingCaret) {
+    ReportFixture f;
+    TForm2& r = f.w.Form2;
+    r.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&r));
+    r.lbox->setFocus();
+    QTextCursor c = r.lbox->textCursor();
+    c.setPosition(r.Document()->firstBlock().next().position() + 1);  // after the blank line's blank
+    r.lbox->setTextCursor(c);
+    const QRect caret = r.lbox->cursorRect().adjusted(-1, -1, 1, 1);
+    // Over more than one blink period, the caret's place stays blank.
+    for (int i = 0; i < 4; ++i) {
+        const QImage shot = r.lbox->viewport()->grab(caret).toImage();
+        for (int y = 0; y < shot.height(); ++y) {
+            for (int x = 0; x < shot.width(); ++x) {
+                ASSERT_GT(qGray(shot.pixel(x, y)), 200) << "a caret is drawn at " << x << "," << y;
+            }
+        }
+        QTest::qWait(300);
+    }
+    r.hide();
 }
 
 NoticeTiming ShortTiming() { return {200, 1000, 10, 0, 20}; }
@@ -207,6 +357,49 @@ TEST(Notice, LeavesAtTheMaximumWhenTheUserDoesNothing) {
     EXPECT_FALSE(n.isNull()) << "still there after the minimum without activity";
     ASSERT_TRUE(QTest::qWaitFor([&] { return n.isNull(); }, 3000));
     EXPECT_GE(clock.elapsed(), 990);
+}
+
+TEST(Notice, DefaultTimingStaysTwoSecondsWithActivityAndFourWithout) {
+    NoticeBox box;  // the timing a real copy uses
+    QWidget focusHolder;
+    focusHolder.show();
+    QElapsedTimer clock;
+    clock.start();
+    QPointer<Notice> busy = box.Show("busy");
+    QPointer<Notice> idle = box.Show("idle");
+    // Activity reaches both; only the one shown first is then made idle
+    // again by being the only one the test watches at four seconds.
+    QTest::keyClick(&focusHolder, Qt::Key_A);
+    QTest::qWait(1800);
+    EXPECT_FALSE(busy.isNull()) << "stays for the 2 s minimum";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return busy.isNull(); }, 1500));
+    EXPECT_GE(clock.elapsed(), 2000);
+    EXPECT_LT(clock.elapsed(), 3000) << "left soon after the minimum";
+
+    QElapsedTimer idleClock;
+    idleClock.start();
+    QPointer<Notice> quiet = box.Show("quiet");
+    QTest::qWait(3700);
+    EXPECT_FALSE(quiet.isNull()) << "without activity it stays until the maximum";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return quiet.isNull(); }, 1500));
+    EXPECT_GE(idleClock.elapsed(), 4000);
+    if (idle) delete idle;
+}
+
+TEST(Notice, HasRoundedCornersCutOutOfTheWindow) {
+    NoticeBox box;
+    box.SetTiming({5000, 5000, 10, 0, 20});
+    Notice* n = box.Show("   report placed in the clipboard   ");
+    // Without a compositor nothing is translucent: the corners are simply
+    // not part of the window.
+    EXPECT_FALSE(n->testAttribute(Qt::WA_TranslucentBackground));
+    const QRegion shape = n->mask();
+    ASSERT_FALSE(shape.isEmpty());
+    EXPECT_FALSE(shape.contains(QPoint(0, 0)));
+    EXPECT_FALSE(shape.contains(QPoint(n->width() - 1, n->height() - 1)));
+    EXPECT_TRUE(shape.contains(n->rect().center()));
+    EXPECT_TRUE(shape.contains(QPoint(n->width() / 2, 0)));
+    delete n;
 }
 
 TEST(Notice, ASecondNoticeStandsBelowTheFirstAndNeitherTakesFocus) {

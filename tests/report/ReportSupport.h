@@ -16,21 +16,41 @@
 
 namespace quorvane::testing {
 
+// A paragraph as it reads and looks: its text, the style numbers it
+// carries, and the font and colours its text is actually drawn with (those
+// of its first fragment, or of the block when it is empty).
 struct Paragraph {
     QString text;
-    int textStyle;
-    int paragraphStyle;
+    int textStyle = -1;
+    int paragraphStyle = -1;
+    QColor colour;      // text colour
+    QColor background;  // text background; invalid when none
+    QString family;
+    double points = 0;
+    bool bold = false;
+    bool italic = false;
+    Qt::Alignment alignment;
 };
 
-// A paragraph's text and the styles it carries (the text style of its first
-// fragment, or of the block when it is empty).
 inline Paragraph ReadParagraph(const QTextBlock& block) {
-    int textStyle = report_styles::TextStyleOf(block.charFormat());
+    QTextCharFormat format = block.charFormat();
     for (auto it = block.begin(); !it.atEnd(); ++it) {
-        textStyle = report_styles::TextStyleOf(it.fragment().charFormat());
+        format = it.fragment().charFormat();
         break;
     }
-    return {block.text(), textStyle, report_styles::ParagraphStyleOf(block.blockFormat())};
+    Paragraph p;
+    p.text = block.text();
+    p.textStyle = report_styles::TextStyleOf(format);
+    p.paragraphStyle = report_styles::ParagraphStyleOf(block.blockFormat());
+    p.colour = format.foreground().color();
+    if (format.background().style() != Qt::NoBrush) p.background = format.background().color();
+    const QStringList families = format.fontFamilies().toStringList();
+    p.family = families.isEmpty() ? QString() : families.first();
+    p.points = format.fontPointSize();
+    p.bold = format.fontWeight() >= QFont::Bold;
+    p.italic = format.fontItalic();
+    p.alignment = block.blockFormat().alignment() & Qt::AlignHorizontal_Mask;
+    return p;
 }
 
 using Item = std::variant<Paragraph, QTextTable*>;
