@@ -7,4 +7,8 @@ cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build --parallel --target quorvane
+if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" && -z "${QT_QPA_PLATFORM:-}" ]]; then
+  echo "Quorvane is built (build/quorvane) but needs a graphical session to run: neither DISPLAY nor WAYLAND_DISPLAY is set." >&2
+  exit 1
+fi
 exec ./build/quorvane

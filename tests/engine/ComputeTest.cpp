@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "TestNames.h"
+
 #include <algorithm>
 
 #include "FakeWindow.h"
@@ -76,7 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
         WarningCase{{"-1", "2", "3", "4"}, "Cell A value is < 0. This is impossible - please respecify", Edit::Edit1, true},
         WarningCase{{"5", "-2", "3", "4"}, "Cell B value is < 0. This is impossible - please respecify", Edit::Edit2, true},
         WarningCase{{"5", "2", "-1e-300", "-4"}, "Cell C value is < 0. This is impossible - please respecify", Edit::Edit3, true},
-        WarningCase{{"5", "2", "3", "-.5"}, "Cell D value is < 0. This is impossible - please respecify", Edit::Edit4, true}));
+        WarningCase{{"5", "2", "3", "-.5"}, "Cell D value is < 0. This is impossible - please respecify", Edit::Edit4, true}),
+    [](const auto& info) { return ::quorvane::testing::CaseName(info.index, info.param.message); });
 
 TEST(Compute, EmptyEntryStopsBeforeReadingTheRest) {
     Harness h;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "TestNames.h"
+
 #include <cmath>
 
 #include "engine/EntryParser.h"
@@ -46,7 +48,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ValueCase{".5", 0.5L}, ValueCase{"2.5 ", 2.5L}, ValueCase{"1e3", 1000},
                       ValueCase{"1E-2", 0.01L}, ValueCase{"-2", -2}, ValueCase{"+1.5e+1", 15},
                       ValueCase{"1e400", 1e400L}, ValueCase{"1e-99999", 0},
-                      ValueCase{"0.000e99999", 0}));
+                      ValueCase{"0.000e99999", 0}),
+    [](const auto& info) { return ::quorvane::testing::CaseName(info.index, info.param.text); });
 
 TEST(EntryParser, MinusZeroIsZero) {
     const long double v = ParseEntry("-0").value;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "TestNames.h"
+
 #include "engine/NumberFormat.h"
 
 namespace quorvane {
@@ -47,7 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
         FixedCase{0.0, 6, 4, "0.0000"},
         // Huge magnitudes switch to exponent form.
         FixedCase{1e36, 9, 4, "1.0000E+36"}, FixedCase{-7.25e40, 8, 2, "-7.25E+40"},
-        FixedCase{6e35, 0, 0, "599999999999999981000000000000000000"}));
+        FixedCase{6e35, 0, 0, "599999999999999981000000000000000000"}),
+    [](const auto& info) { return ::quorvane::testing::CaseName(info.index, info.param.expected); });
 
 struct GeneralCase {
     long double x;
@@ -81,7 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
         GeneralCase{1e15L, ".", "1E15"}, GeneralCase{9999999999999999.0L, ".", "1E16"},
         GeneralCase{0.0001L, ".", "0.0001"}, GeneralCase{2e-5L, ".", "2E-5"},
         GeneralCase{-3.5e-7L, ",", "-3,5E-7"}, GeneralCase{1.5e300L, ",", "1,5E300"},
-        GeneralCase{2e308L, ".", "2E308"}));
+        GeneralCase{2e308L, ".", "2E308"}),
+    [](const auto& info) { return ::quorvane::testing::CaseName(info.index, info.param.expected); });
 
 }  // namespace
 }  // namespace quorvane

@@ -314,6 +314,35 @@ INSTANTIATE_TEST_SUITE_P(
         RedCase{"yule_invalid_0_5_3_12", {"0", "5", "3", "12"}, {3, 4, 8, 9, 10, 13, 14}}),
     [](const ::testing::TestParamInfo<RedCase>& info) { return std::string(info.param.name); });
 
+// The report reads its source and nothing else: here a source filled by
+// hand, whose texts and record signs the document must follow.
+TEST(ReportDocument, ReadsOnlyItsSource) {
+    ReportSnapshot source;
+    source.SetEntryText(Edit::Edit1, "41");
+    source.SetEntryText(Edit::Edit30, "99");
+    source.SetEntryText(Edit::Edit35, "   7.0000");
+    source.SetCellText(Grid::rg1, 0, 3, "Pearson r/Phi ");
+    source.SetCellText(Grid::rg1, 1, 3, "  0.1000");
+    source.SetCellText(Grid::rg2, 1, 17, "Infinite");
+    TableStats stats;
+    stats.Phi = -0.1;  // the sign, not the text, makes the value crimson
+    source.SetStats(stats);
+    TForm2 report(&source);
+    report.SetClock([] { return QDateTime(QDate(2021, 3, 5), QTime(21, 5)); });
+    report.FormActivate();
+    const std::vector<QTextTable*> tables = Tables(*report.Document());
+    ASSERT_EQ(tables.size(), 3u);
+    EXPECT_EQ(CellParagraph(tables[0], 1, 1).text, "41");
+    EXPECT_EQ(CellParagraph(tables[0], 3, 3).text, "99");
+    EXPECT_EQ(CellParagraph(tables[1], 3, 3).text, "99");
+    EXPECT_EQ(CellParagraph(tables[1], 2, 2).text, "   7.0000");
+    EXPECT_EQ(CellParagraph(tables[2], 3, 0).text, "Pearson r/Phi ");
+    const Paragraph phi = CellParagraph(tables[2], 3, 1);
+    EXPECT_EQ(phi.text, "  0.1000");
+    ExpectStyle(phi, rs::Red11);
+    EXPECT_EQ(CellParagraph(tables[2], 28, 1).text, "Infinite");
+}
+
 TEST(ReportDocument, SecondActivationRebuildsFromScratch) {
     ReportFixture f;
     f.Build();
