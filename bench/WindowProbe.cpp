@@ -18,7 +18,9 @@
 #include <vector>
 
 #ifndef QUORVANE_BARE_WINDOW
+#include <QDialog>
 #include <QDir>
+#include <QTextEdit>
 #include <QFile>
 #include <QPrinter>
 
@@ -45,6 +47,27 @@ public:
 private:
     bool seen_ = false;
 };
+
+#ifndef QUORVANE_BARE_WINDOW
+// Notes when the report's document is first painted, then closes the window.
+class ReportPainted : public QObject {
+public:
+    explicit ReportPainted(QDialog* window) : window_(window) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !done_) {
+            done_ = true;
+            at = std::chrono::steady_clock::now();
+            QTimer::singleShot(0, window_, &QDialog::reject);
+        }
+        return false;
+    }
+    std::chrono::steady_clock::time_point at;
+
+private:
+    QDialog* window_;
+    bool done_ = false;
+};
+#endif
 
 long PeakRssKb() {
     rusage usage{};
@@ -120,6 +143,25 @@ int main(int argc, char** argv) {
     QFile::remove(pdf);
     std::printf("report_build_ms %.2f\nreport_pdf_print_ms %.1f\n", MedianMicros(build) / 1000,
                 MedianMicros(print) / 1000);
+
+    // Generate a Report until the report window has painted, for 10, 5, 3,
+    // 12 and with a count typed as 100,001 characters.
+    const auto openReport = [&] {
+        std::vector<double> open;
+        for (int i = 0; i < 7; ++i) {
+            ReportPainted painted(&windows.Form2);
+            windows.Form2.lbox->viewport()->installEventFilter(&painted);
+            const auto t0 = std::chrono::steady_clock::now();
+            f.Report->click();  // returns when the window has closed again
+            open.push_back(std::chrono::duration<double, std::micro>(painted.at - t0).count());
+        }
+        return MedianMicros(open) / 1000;
+    };
+    const double normal = openReport();
+    f.Edit1->setText(QString(100000, u'0') + u'1');
+    f.Compute->click();
+    const double longEntry = openReport();
+    std::printf("report_open_ms %.1f\nreport_open_long_entry_ms %.1f\n", normal, longEntry);
 #endif
     return 0;
 }

@@ -18,5 +18,7 @@ printf '| Compute of 10, 5, 3, 12, engine alone | %.1f µs |\n' "$(awk -v ns="$e
 printf '| Compute click through the real window, all cells updated | %s µs |\n' "$(value compute_click_us 1)"
 printf '| report document build | %s ms |\n' "$(value report_build_ms 1)"
 printf '| report printed to a PDF file | %s ms |\n' "$(value report_pdf_print_ms 1)"
+printf '| Generate a Report to the report painted | %s ms (a count of 100,001 characters: %s ms) |\n' \
+  "$(value report_open_ms 1)" "$(value report_open_long_entry_ms 1)"
 printf '| start to main window shown | %s ms (bare Qt window: %s ms) |\n' "$(value start_to_shown_ms 2)" "$(value start_to_shown_ms 1)"
 printf '| peak RSS | %s kB (bare Qt window: %s kB) |\n' "$(value peak_rss_kb 2)" "$(value peak_rss_kb 1)"

@@ -129,7 +129,6 @@ TForm2::TForm2(const ReportSource* source, QWidget* parent)
     lbox->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     lbox->setCursorWidth(0);  // a read-only document shows no blinking caret
     lbox->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
-    lbox->document()->setDocumentMargin(5);
     QPalette p = lbox->palette();
     p.setColor(QPalette::Base, Qt::white);
     lbox->setPalette(p);
@@ -162,7 +161,7 @@ void TForm2::showEvent(QShowEvent* event) {
 // The document
 
 void TForm2::AppendParagraph(const QString& text, int textStyle, int paragraphStyle) {
-    QTextCursor cursor(lbox->document());
+    QTextCursor cursor(building_);
     cursor.movePosition(QTextCursor::End);
     if (freshBlock_) {
         cursor.setBlockFormat(rs::ParagraphFormat(paragraphStyle, textStyle));
@@ -193,7 +192,7 @@ QTextTable* TForm2::AppendTable(int rows, int columns, const QList<int>& widths)
     format.setProperty(rs::kItemNameProperty, QStringLiteral("cell 1"));
     format.setHeaderRowCount(1);  // repeated at the top of a page the table continues on
 
-    QTextCursor cursor(lbox->document());
+    QTextCursor cursor(building_);
     cursor.movePosition(QTextCursor::End);
     QTextTable* table = cursor.insertTable(rows, columns, format);
 
@@ -224,8 +223,13 @@ QTextTable* TForm2::AppendTable(int rows, int columns, const QList<int>& widths)
 }
 
 void TForm2::FormActivate() {
-    QTextDocument* doc = lbox->document();
-    doc->clear();
+    // A new document each time: emptying one the view has laid out costs a
+    // relayout per removed table row (half a second for this report), and a
+    // document built before the view sees it is laid out once.
+    auto* doc = new QTextDocument(lbox);
+    doc->setDocumentMargin(5);
+    doc->setUndoRedoEnabled(false);
+    building_ = doc;
     ReportTable = nullptr;
     freshBlock_ = true;
 
@@ -244,6 +248,12 @@ void TForm2::FormActivate() {
     AppendParagraph(QStringLiteral("Summary Results"), rs::Black11Bold, rs::Left);
     ResultsTable1();
     ReportTable = nullptr;
+    building_ = nullptr;
+
+    // The view deletes a document it made itself; one of ours goes here.
+    QTextDocument* previous = lbox->document()->parent() == lbox ? lbox->document() : nullptr;
+    lbox->setDocument(doc);
+    delete previous;
     lbox->moveCursor(QTextCursor::Start);
 }
 

@@ -66,6 +66,7 @@ private:
     PrintDialog printDialog_;
     PrintJob printJob_;
     QTextTable* ReportTable = nullptr;  // the table being built; owned by the document
+    QTextDocument* building_ = nullptr; // the document being built
     bool freshBlock_ = true;            // the document's last paragraph is still unused
 };
 
