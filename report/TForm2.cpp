@@ -127,7 +127,6 @@ TForm2::TForm2(const ReportSource* source, QWidget* parent)
     lbox->setGeometry(8, 5, 815, 641);
     lbox->setReadOnly(true);
     lbox->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    lbox->setCursorWidth(0);  // a read-only document shows no blinking caret
     lbox->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
     QPalette p = lbox->palette();
     p.setColor(QPalette::Base, Qt::white);
@@ -254,6 +253,7 @@ void TForm2::FormActivate() {
     QTextDocument* previous = lbox->document()->parent() == lbox ? lbox->document() : nullptr;
     lbox->setDocument(doc);
     delete previous;
+    lbox->setCursorWidth(0);  // (a setting of the document's layout) a read-only report shows no caret
     lbox->moveCursor(QTextCursor::Start);
 }
 
