@@ -1,9 +1,12 @@
 #include "NumberFormat.h"
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <algorithm>
 #include <string_view>
 
 namespace quorvane {
@@ -102,7 +105,92 @@ std::string ExponentText(double x, int decimals) {
 
 }  // namespace
 
+namespace {
+
+constexpr std::uint64_t kPow10[] = {1,         10,         100,         1000,         10000,
+                                    100000,    1000000,    10000000,    100000000,    1000000000,
+                                    10000000000ULL, 100000000000ULL, 1000000000000ULL,
+                                    10000000000000ULL, 100000000000000ULL, 1000000000000000ULL,
+                                    10000000000000000ULL, 100000000000000000ULL,
+                                    1000000000000000000ULL};
+
+// The number of decimal digits of v, for 0 < v < 10^18.
+int DigitCount(std::uint64_t v) {
+    int n = 1;
+    while (n < 18 && v >= kPow10[n]) ++n;
+    return n;
+}
+
+// The rounding of FixedText worked out exactly in integers, for the values
+// where that is quick: |x| between about 1e-18 and 2^60, up to 8 decimals.
+// With x = m 2^e, x 10^(d+1) = m 5^(d+1) 2^(e+d+1) is split into its whole
+// part W and fraction. The 18-digit decimal form agrees with x on every digit
+// of W unless rounding it at the 18th significant digit carries into W,
+// which needs the fraction to be all nines that far; those rare values, and
+// values with 18 or more significant digits in W, go the general way.
+// Returns false when it does not apply.
+bool FastScaled(double x, int decimals, std::uint64_t& scaled) {
+    if (decimals < 0 || decimals > 8) return false;
+    const double ax = std::fabs(x);
+    if (!(ax >= 0x1p-60 && ax < 0x1p60)) return false;
+    // ax = mant 2^e (a normal double here: ax >= 2^-60).
+    const auto bits = std::bit_cast<std::uint64_t>(ax);
+    const std::uint64_t mant = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+    const int e = static_cast<int>(bits >> 52) - 1075;
+    const int p = decimals + 1;
+    std::uint64_t five = 1;
+    for (int i = 0; i < p; ++i) five *= 5;
+    unsigned __int128 n = static_cast<unsigned __int128>(mant) * five;  // < 2^76
+    const int shift = e + p;                                            // x 10^p = n 2^shift
+    if (shift > 40 || shift < -120) return false;
+    const unsigned __int128 whole = shift >= 0 ? n << shift : n >> -shift;
+    if (whole >= kPow10[17]) return false;  // 18 or more significant digits
+    const int digits = whole == 0 ? 0 : DigitCount(static_cast<std::uint64_t>(whole));
+    if (shift < 0) {
+        // The 18th significant digit lies q = 18 - digits places after W's
+        // last; rounding there carries into W only if the fraction is within
+        // 0.5 10^-q of 1. Within 10^-q, let the general way decide.
+        const unsigned __int128 one = static_cast<unsigned __int128>(1) << -shift;
+        const unsigned __int128 gap = one - (n & (one - 1));  // (1 - fraction) 2^s
+        if (gap <= one / kPow10[18 - digits] + 1) return false;
+    }
+    const auto w = static_cast<std::uint64_t>(whole);
+    scaled = w / 10 + (w % 10 >= 5 ? 1 : 0);
+    return true;
+}
+
+std::string FixedFromScaled(bool negative, std::uint64_t scaled, int width, int decimals) {
+    char buf[48];
+    char* end = buf + sizeof buf;
+    char* p = end;
+    for (int i = 0; i < decimals; ++i) {
+        *--p = static_cast<char>('0' + scaled % 10);
+        scaled /= 10;
+    }
+    if (decimals > 0) *--p = '.';
+    do {
+        *--p = static_cast<char>('0' + scaled % 10);
+        scaled /= 10;
+    } while (scaled != 0);
+    if (negative) *--p = '-';
+    const auto length = static_cast<int>(end - p);
+    std::string out;
+    out.reserve(static_cast<std::size_t>(std::max(width, length)));
+    if (length < width) out.append(static_cast<std::size_t>(width - length), ' ');
+    out.append(p, end);
+    return out;
+}
+
+}  // namespace
+
 std::string FixedText(double x, int width, int decimals) {
+    std::uint64_t scaled = 0;
+    if (x == 0) return FixedFromScaled(false, 0, width, decimals);
+    if (FastScaled(x, decimals, scaled)) return FixedFromScaled(x < 0, scaled, width, decimals);
+    return FixedTextGeneral(x, width, decimals);
+}
+
+std::string FixedTextGeneral(double x, int width, int decimals) {
     if (!std::isfinite(x)) {
         // Every stored value is checked before it can be formatted, so this
         // only guards the function itself.

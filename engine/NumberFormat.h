@@ -19,6 +19,10 @@ namespace quorvane {
 // exponent form, "d.ddddE+nn", with `decimals` places in the mantissa.
 std::string FixedText(double x, int width, int decimals);
 
+// The same text, always worked out from the 18-digit decimal form (FixedText
+// takes an exact integer shortcut where it gives the same text).
+std::string FixedTextGeneral(double x, int width, int decimals);
+
 // The general number text of the margin entries: at most 15 significant digits
 // (rounded half away from zero on the 18-digit decimal form), no trailing
 // zeros, the given decimal separator only when a fraction remains, no digit

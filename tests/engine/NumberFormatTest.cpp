@@ -2,6 +2,10 @@
 
 #include "TestNames.h"
 
+#include <cmath>
+#include <iomanip>
+#include <random>
+
 #include "engine/NumberFormat.h"
 
 namespace quorvane {
@@ -86,6 +90,37 @@ INSTANTIATE_TEST_SUITE_P(
         GeneralCase{-3.5e-7L, ",", "-3,5E-7"}, GeneralCase{1.5e300L, ",", "1,5E300"},
         GeneralCase{2e308L, ".", "2E308"}),
     [](const auto& info) { return ::quorvane::testing::CaseName(info.index, info.param.expected); });
+
+}  // namespace
+}  // namespace quorvane
+
+namespace quorvane {
+namespace {
+
+// The integer shortcut of FixedText must give exactly the text of the
+// general 18-digit route, including values a hair either side of a half and
+// values whose 18-digit form carries into the kept digits.
+TEST(FixedText, ShortcutAgreesWithTheEighteenDigitRoute) {
+    std::mt19937_64 rng(20261212);
+    std::uniform_real_distribution<double> exponent(-20, 19);
+    int compared = 0;
+    for (int i = 0; i < 300000; ++i) {
+        double x = std::pow(10.0, exponent(rng));
+        if (i % 3 == 0) x = std::round(x * 1e4) / 1e4 + 5e-5;          // near a half at 4 decimals
+        if (i % 5 == 0) x = std::nextafter(std::round(x * 1e7) / 1e7 + 5e-8, 0.0);
+        if (i % 7 == 0) x = static_cast<double>(rng() % 100000) / static_cast<double>(1 + rng() % 1000);
+        if (rng() & 1) x = -x;
+        for (int decimals : {2, 4, 7}) {
+            ASSERT_EQ(FixedText(x, 9, decimals), FixedTextGeneral(x, 9, decimals))
+                << std::setprecision(17) << x << " with " << decimals << " decimals";
+            ++compared;
+        }
+    }
+    // Known carries: the 18-digit form of these rounds up into the last kept digit.
+    EXPECT_EQ(FixedText(-2434.43615, 8, 4), "-2434.4362");
+    EXPECT_EQ(FixedText(139075682.04795, 8, 4), "139075682.0480");
+    EXPECT_EQ(compared, 900000);
+}
 
 }  // namespace
 }  // namespace quorvane

@@ -1,0 +1,337 @@
+#include "Intervals.h"
+
+#include <algorithm>
+#include <boost/math/policies/policy.hpp>
+#include <boost/math/special_functions/beta.hpp>
+#include <cmath>
+#include <limits>
+
+#include "NumberFormat.h"
+
+namespace quorvane {
+
+namespace {
+
+using Ext = long double;
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr Ext kZ = kZ975;
+constexpr Ext kLargestN = 2147483647;
+
+// ---------------------------------------------------------------------------
+// Cells
+
+IntervalCell Number(double x, const IntervalRowInfo& info) {
+    if (std::isnan(x)) return {x, "n/a", colours::Black};
+    if (std::isinf(x)) return {x, "Infinite", colours::Black};
+    const Colour colour = info.kind == IntervalKind::PValue ? colours::Blue
+                          : x < 0                           ? colours::WarningRed
+                                                            : colours::Black;
+    return {x, FixedText(x, info.width, info.decimals), colour};
+}
+
+IntervalCell Empty() { return {kNaN, std::string(), colours::Black}; }
+
+// Stores an extended value: NaN stays NaN (shown "n/a"), a value beyond the
+// double range becomes an infinity (shown "Infinite").
+double Stored(Ext v) { return static_cast<double>(v); }
+
+// ---------------------------------------------------------------------------
+// Wilson score interval for x successes of n (no continuity correction),
+// written so that nothing cancels: with S = x + z^2/2 + z sqrt(x(n-x)/n + z^2/4)
+// the limits are x^2/(n S) and S/(n + z^2), exactly 0 at x = 0 and 1 at x = n.
+struct Estimate {
+    double estimate = kNaN, lower = kNaN, upper = kNaN;
+};
+
+Estimate Wilson(Ext x, Ext n) {
+    if (n == 0) return {};
+    const Ext z2 = kZ * kZ;
+    const Ext S = x + z2 / 2 + kZ * std::sqrt(x * (n - x) / n + z2 / 4);
+    return {Stored(x / n), Stored(x * x / (n * S)), Stored(S / (n + z2))};
+}
+
+// A ratio and its interval exp(ln r -+ z se).
+Estimate LogInterval(Ext ratio, Ext variance) {
+    const Ext half = kZ * std::sqrt(std::max<Ext>(variance, 0));
+    const Ext ln = std::log(ratio);
+    return {Stored(ratio), Stored(std::exp(ln - half)), Stored(std::exp(ln + half))};
+}
+
+bool Whole(double v) { return v == std::floor(v); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Fisher's exact test
+//
+// Given the margins, A follows the hypergeometric law: the number of the m1
+// tables of row 1 among the n1 of column 1, out of N. Its terms are worked
+// out relative to the most probable one by the ratio of neighbouring terms,
+// walking from the mode outward on each side (no factorials, nothing that
+// overflows); the terms and sums are kept in extended precision. A side's
+// walk stops once everything left on it is below 1e-19 of every sum it would
+// add to: the law is log-concave, so the terms fall at least geometrically.
+
+namespace {
+
+struct Hypergeometric {
+    double N, m1, n1;
+    double lo, hi;
+
+    // t(x + 1) / t(x) and t(x - 1) / t(x), each exact to a few units in the
+    // last place.
+    double Up(double x) const { return ((m1 - x) * (n1 - x)) / ((x + 1) * (N - m1 - n1 + x + 1)); }
+    double Down(double x) const { return (x * (N - m1 - n1 + x)) / ((m1 - x + 1) * (n1 - x + 1)); }
+
+    // ln of the term at x, up to a constant: for telling how far out a
+    // term lies, not for its value.
+    Ext LogTerm(Ext x) const {
+        return -std::lgamma(x + 1) - std::lgamma(Ext{m1} - x + 1) - std::lgamma(Ext{n1} - x + 1) -
+               std::lgamma(Ext{N} - m1 - n1 + x + 1);
+    }
+};
+
+constexpr Ext kNegligible = 1e-19L;
+// Up to this N every term is reached by walking from the mode; beyond it a
+// table far out in a tail (more than ten standard deviations) starts its
+// tail sums from terms worked out with ln-gamma, good to about 1e-9 there
+// (more than the seven decimals shown), so that the walk stays short.
+constexpr double kWalkToTailsUpTo = 1e8;
+// A term below e^-800 of the mode's (about 1e-348) cannot change a double
+// result, even summed over a whole tail.
+constexpr Ext kFarOut = -800;
+
+}  // namespace
+
+// Sums the terms from x outward (dir), starting from t(x) = t, until what is
+// left is below `negligible` of the sum.
+Ext TailSum(const Hypergeometric& h, double x, int dir, Ext t, Ext negligible) {
+    Ext sum = t;
+    const double end = dir < 0 ? h.lo : h.hi;
+    while (x != end) {
+        const double r = dir < 0 ? h.Down(x) : h.Up(x);
+        t *= r;
+        x += dir;
+        sum += t;
+        if (r < 1 && t * r < negligible * sum * (1 - r)) break;
+    }
+    return sum;
+}
+
+// A table more than four standard deviations out, with N above
+// kWalkToTailsUpTo: the tail beyond A and the opposite tail of terms as
+// extreme as A are summed from their first terms, and the law is scaled by
+// the mode's probability, all found with ln-gamma (good to about 1e-8 at
+// these sizes, far more than the seven decimals shown).
+FisherResult FarTail(const Hypergeometric& h, double A, double mode, Ext logA) {
+    const Ext logMode = h.LogTerm(mode);
+    const Ext logNorm = std::lgamma(Ext{h.m1} + 1) + std::lgamma(Ext{h.N} - h.m1 + 1) +
+                        std::lgamma(Ext{h.n1} + 1) + std::lgamma(Ext{h.N} - h.n1 + 1) -
+                        std::lgamma(Ext{h.N} + 1);
+    const Ext total = std::exp(-(logMode + logNorm));  // 1 / P(mode)
+    constexpr Ext negligible = 1e-13L;
+
+    const int away = A < mode ? -1 : 1;
+    const Ext tA = std::exp(logA);
+    const Ext tailOfA = TailSum(h, A, away, tA, negligible);  // A and beyond
+    // The first term on the other side at most as probable as A: the law is
+    // unimodal, so a bisection on its logarithm finds it.
+    const Ext logThreshold = logA + std::log1p(1e-7L);
+    double inside = mode, outside = away < 0 ? h.hi : h.lo;
+    Ext otherTail = 0;
+    if (h.LogTerm(outside) - logMode <= logThreshold) {
+        while (std::fabs(outside - inside) > 1) {
+            const double mid = std::floor((inside + outside) / 2);
+            (h.LogTerm(mid) - logMode <= logThreshold ? outside : inside) = mid;
+        }
+        otherTail = TailSum(h, outside, -away, std::exp(h.LogTerm(outside) - logMode), negligible);
+    }
+    const Ext p = std::min<Ext>(1, (tailOfA + otherTail) / total);
+    const Ext midP = std::min<Ext>(1, 2 * ((tailOfA - tA) / total + tA / total / 2));
+    return {static_cast<double>(p), static_cast<double>(midP)};
+}
+
+FisherResult FisherExact(std::uint64_t a, std::uint64_t b, std::uint64_t c, std::uint64_t d) {
+    Hypergeometric h{};
+    h.N = static_cast<double>(a + b + c + d);
+    h.m1 = static_cast<double>(a + b);
+    h.n1 = static_cast<double>(a + c);
+    h.lo = std::max(0.0, h.m1 + h.n1 - h.N);
+    h.hi = std::min(h.m1, h.n1);
+    const double A = static_cast<double>(a);
+    if (h.lo == h.hi) return {1, 1};
+
+    const double mode = std::clamp(std::floor((h.m1 + 1) * (h.n1 + 1) / (h.N + 2)), h.lo, h.hi);
+    const Ext logModeTerm = h.LogTerm(mode);
+    const Ext logA = h.LogTerm(A) - logModeTerm;
+    if (logA < kFarOut) return {0, 0};
+
+    // t(A), relative to the mode.
+    const int towardA = A < mode ? -1 : 1;
+    const Ext variance = Ext{h.m1} * (h.N - h.m1) * h.n1 * (h.N - h.n1) / (Ext{h.N} * h.N * (h.N - 1));
+    const Ext sigma = std::sqrt(variance);
+    if (h.N > kWalkToTailsUpTo && std::fabs(A - mode) > 4 * sigma) return FarTail(h, A, mode, logA);
+    Ext tA = 1;
+    for (double x = mode; x != A; x += towardA) tA *= towardA < 0 ? h.Down(x) : h.Up(x);
+    const Ext threshold = tA * (1 + 1e-7L);
+
+    // Sums relative to the mode: all terms; those below and above A; and
+    // those at most as probable as A (the two-sided p). Each side's terms fall
+    // from the mode outward, so on a side the terms beyond A, and those as
+    // extreme as A, each start at some step and go on to the end; each has
+    // its own sum, so a tail far smaller than the whole keeps its precision.
+    Ext total = 1, below = mode < A ? 1 : 0, above = mode > A ? 1 : 0, asExtreme = 1 <= threshold ? 1 : 0;
+    for (int dir : {-1, 1}) {
+        Ext t = 1, sum = 0, beyondA = 0, extremeSum = 0;
+        bool pastA = (dir < 0) != (A < mode), extreme = false;
+        double x = mode;
+        double r = dir < 0 ? h.Down(x) : h.Up(x);
+        const double end = dir < 0 ? h.lo : h.hi;
+        for (int step = 1; x != end; ++step) {
+            t *= r;
+            x += dir;
+            sum += t;
+            pastA = pastA || x == A + dir;
+            if (pastA) beyondA += t;
+            extreme = extreme || t <= threshold;
+            if (extreme) extremeSum += t;
+            r = dir < 0 ? h.Down(x) : h.Up(x);
+            // What is left is at most t r / (1 - r) once the ratio is below 1;
+            // stop when that cannot matter to the smallest sum it adds to.
+            if ((step & 63) == 0 && extreme && pastA && r < 1) {
+                const Ext smallest = std::min({total + sum, asExtreme + extremeSum, beyondA});
+                if (t * r < kNegligible * smallest * (1 - r)) break;
+            }
+        }
+        total += sum;
+        (dir < 0 ? below : above) += beyondA;
+        asExtreme += extremeSum;
+    }
+
+    const Ext pA = tA / total;
+    const Ext p = std::min<Ext>(1, asExtreme / total);
+    const Ext lower = below / total + pA / 2;
+    const Ext upper = above / total + pA / 2;
+    const Ext midP = std::min<Ext>(1, 2 * std::min(lower, upper));
+    return {static_cast<double>(p), static_cast<double>(midP)};
+}
+
+double McNemarExact(std::uint64_t b, std::uint64_t c) {
+    const std::uint64_t n = b + c;
+    if (n == 0) return 1;
+    const std::uint64_t k = std::min(b, c);
+    if (2 * k >= n) return 1;
+    // P(X <= k) for X ~ Bin(n, 1/2) is the regularised incomplete beta
+    // I_{1/2}(n - k, k + 1).
+    using namespace boost::math::policies;
+    using Quiet = policy<domain_error<errno_on_error>, pole_error<errno_on_error>,
+                         overflow_error<errno_on_error>, underflow_error<ignore_error>,
+                         evaluation_error<errno_on_error>>;
+    const double tail = boost::math::ibeta(static_cast<double>(n - k), static_cast<double>(k + 1), 0.5, Quiet());
+    return std::min(1.0, 2 * tail);
+}
+
+// ---------------------------------------------------------------------------
+
+IntervalSection ComputeIntervals(double Ad, double Bd, double Cd, double Dd) {
+    IntervalSection out;
+    const Ext A = Ad, B = Bd, C = Cd, D = Dd;
+    const Ext n1 = A + C, n0 = B + D, m1 = A + B, m0 = C + D, N = n1 + n0;
+    // A D - B C in extended precision: exact for whole counts up to about
+    // 4e9, so a table without association gives exactly 0 (not a red -0.0000).
+    const Ext delta = A * D - B * C;
+    const bool anyMarginZero = n1 == 0 || n0 == 0 || m1 == 0 || m0 == 0;
+
+    const auto set = [&](int row, const Estimate& e, bool withInterval = true) {
+        const IntervalRowInfo& info = kIntervalRows[static_cast<std::size_t>(row)];
+        IntervalRow& r = out.rows[static_cast<std::size_t>(row)];
+        r.estimate = Number(e.estimate, info);
+        r.lower = withInterval ? Number(e.lower, info) : Empty();
+        r.upper = withInterval ? Number(e.upper, info) : Empty();
+        r.method = info.method;
+    };
+
+    // Accuracy proportions.
+    set(0, Wilson(A, n1));
+    set(1, Wilson(D, n0));
+    set(2, Wilson(A, m1));
+    set(3, Wilson(D, m0));
+    set(4, Wilson(A + D, N));
+    set(5, Wilson(n1, N));
+
+    // Ratios on the log scale. With a zero count, 0.5 is added to every count
+    // (Haldane-Anscombe) for the estimate and its interval.
+    {
+        const bool zero = A == 0 || B == 0 || C == 0 || D == 0;
+        const Ext h = zero ? 0.5L : 0;
+        const Ext a = A + h, b = B + h, c = C + h, d = D + h;
+        const Estimate ratios[] = {
+            LogInterval((a / (a + c)) / (b / (b + d)), 1 / a - 1 / (a + c) + 1 / b - 1 / (b + d)),
+            LogInterval((c / (a + c)) / (d / (b + d)), 1 / c - 1 / (a + c) + 1 / d - 1 / (b + d)),
+            LogInterval(a * d / (b * c), 1 / a + 1 / b + 1 / c + 1 / d),
+            LogInterval((a / (a + b)) / (c / (c + d)), 1 / a - 1 / (a + b) + 1 / c - 1 / (c + d)),
+        };
+        for (int i = 0; i < 4; ++i) {
+            set(6 + i, anyMarginZero ? Estimate{} : ratios[i]);
+            if (zero && !anyMarginZero) out.rows[static_cast<std::size_t>(6 + i)].method += ", 0.5 added";
+        }
+    }
+
+    // Cohen's kappa with the large-sample standard error of Fleiss, Cohen and
+    // Everitt (1969).
+    {
+        const Ext agreementDenominator = m1 * n0 + m0 * n1;
+        Estimate k;
+        if (agreementDenominator != 0) {
+            const Ext kappa = 2 * delta / agreementDenominator;
+            k.estimate = Stored(kappa);
+            if (!anyMarginZero) {
+                const Ext pA = A / N, pB = B / N, pC = C / N, pD = D / N;
+                const Ext r1 = m1 / N, r2 = m0 / N, c1 = n1 / N, c2 = n0 / N;
+                const Ext pe = r1 * c1 + r2 * c2;
+                const Ext q = 1 - kappa;
+                const auto sq = [](Ext v) { return v * v; };
+                const Ext var = (pA * sq(1 - (r1 + c1) * q) + pD * sq(1 - (r2 + c2) * q) +
+                                 q * q * (pB * sq(c1 + r2) + pC * sq(c2 + r1)) - sq(kappa - pe * q)) /
+                                (N * sq(1 - pe));
+                const Ext half = kZ * std::sqrt(std::max<Ext>(var, 0));
+                k.lower = Stored(std::max<Ext>(-1, kappa - half));
+                k.upper = Stored(std::min<Ext>(1, kappa + half));
+            }
+        }
+        set(10, k);
+    }
+
+    // Point measures.
+    set(11, {n1 == 0 || n0 == 0 ? kNaN : Stored(delta / (n1 * n0))}, false);
+    set(12, {2 * A + B + C == 0 ? kNaN : Stored(2 * A / (2 * A + B + C))}, false);
+    set(13, {anyMarginZero ? kNaN : Stored(delta / std::sqrt(m1 * m0 * n1 * n0))}, false);
+
+    // Exact tests: whole counts, N within the 32-bit range.
+    {
+        const bool whole = Whole(Ad) && Whole(Bd) && Whole(Cd) && Whole(Dd);
+        const bool fits = N <= kLargestN;
+        double fisherP = kNaN, midP = kNaN, mcnemar = kNaN;
+        if (whole && fits && N > 0) {
+            const auto u = [](double v) { return static_cast<std::uint64_t>(v); };
+            const FisherResult f = FisherExact(u(Ad), u(Bd), u(Cd), u(Dd));
+            fisherP = f.p;
+            midP = f.midP;
+            mcnemar = McNemarExact(u(Bd), u(Cd));
+        }
+        const double values[] = {fisherP, midP, mcnemar};
+        for (int i = 0; i < 3; ++i) {
+            set(14 + i, {values[i]}, false);
+            std::string& method = out.rows[static_cast<std::size_t>(14 + i)].method;
+            if (!whole) {
+                method = "needs whole counts";
+            } else if (!fits) {
+                method = "N above 2147483647";
+            }
+        }
+    }
+    return out;
+}
+
+}  // namespace quorvane
