@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 
+#include "engine/Intervals.h"
 #include "engine/StatisticsEngine.h"
 
 namespace {
@@ -33,6 +34,10 @@ public:
     }
     void SetRg1CellColour(int, int, Colour) override {}
     void EnableReport() override {}
+    void ClearIntervals() override {}
+    void ShowIntervals(const IntervalSection& section) override {
+        benchmark::DoNotOptimize(section.rows[0].estimate.text.data());
+    }
 };
 
 void BM_Compute_10_5_3_12(benchmark::State& state) {
@@ -44,5 +49,28 @@ void BM_Compute_10_5_3_12(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Compute_10_5_3_12);
+
+// What the interval section adds to a Compute.
+void BM_Intervals_10_5_3_12(benchmark::State& state) {
+    for (auto _ : state) {
+        IntervalSection s = ComputeIntervals(10, 5, 3, 12);
+        benchmark::DoNotOptimize(s.rows[14].estimate.value);
+    }
+}
+BENCHMARK(BM_Intervals_10_5_3_12);
+
+// The slowest tables with N = 2147483647 (the largest the exact tests take):
+// balanced margins, A from the mode out to far in a tail, in standard
+// deviations (sigma = 11585).
+void BM_Intervals_Balanced_2147483647(benchmark::State& state) {
+    const double offset = static_cast<double>(state.range(0)) * 11585;
+    const double a = 536870912 - offset, b = 536870911 + offset;
+    for (auto _ : state) {
+        IntervalSection s = ComputeIntervals(a, b, b, a);
+        benchmark::DoNotOptimize(s.rows[14].estimate.value);
+    }
+}
+BENCHMARK(BM_Intervals_Balanced_2147483647)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Arg(8)->Arg(37)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -51,11 +51,13 @@ Estimate Wilson(Ext x, Ext n) {
     return {Stored(x / n), Stored(x * x / (n * S)), Stored(S / (n + z2))};
 }
 
-// A ratio and its interval exp(ln r -+ z se).
+// A ratio and its interval exp(ln r -+ z se). (The logarithm and the
+// exponentials in double precision: good to an ulp or two, and several times
+// faster than in extended precision.)
 Estimate LogInterval(Ext ratio, Ext variance) {
-    const Ext half = kZ * std::sqrt(std::max<Ext>(variance, 0));
-    const Ext ln = std::log(ratio);
-    return {Stored(ratio), Stored(std::exp(ln - half)), Stored(std::exp(ln + half))};
+    const double half = static_cast<double>(kZ * std::sqrt(std::max<Ext>(variance, 0)));
+    const double ln = std::log(static_cast<double>(ratio));
+    return {Stored(ratio), std::exp(ln - half), std::exp(ln + half)};
 }
 
 bool Whole(double v) { return v == std::floor(v); }
@@ -163,15 +165,19 @@ FisherResult FisherExact(std::uint64_t a, std::uint64_t b, std::uint64_t c, std:
     if (h.lo == h.hi) return {1, 1};
 
     const double mode = std::clamp(std::floor((h.m1 + 1) * (h.n1 + 1) / (h.N + 2)), h.lo, h.hi);
-    const Ext logModeTerm = h.LogTerm(mode);
-    const Ext logA = h.LogTerm(A) - logModeTerm;
-    if (logA < kFarOut) return {0, 0};
+    const Ext variance = Ext{h.m1} * (h.N - h.m1) * h.n1 * (h.N - h.n1) / (Ext{h.N} * h.N * (h.N - 1));
+    const Ext sigma = std::sqrt(variance);
+    const double distance = std::fabs(A - mode);
+    // Far out (the law falls off like exp(-k^2 / 2) at k standard
+    // deviations): first tell whether A is beyond every double.
+    if (distance > 4 * sigma) {
+        const Ext logA = h.LogTerm(A) - h.LogTerm(mode);
+        if (logA < kFarOut) return {0, 0};
+        if (h.N > kWalkToTailsUpTo) return FarTail(h, A, mode, logA);
+    }
 
     // t(A), relative to the mode.
     const int towardA = A < mode ? -1 : 1;
-    const Ext variance = Ext{h.m1} * (h.N - h.m1) * h.n1 * (h.N - h.n1) / (Ext{h.N} * h.N * (h.N - 1));
-    const Ext sigma = std::sqrt(variance);
-    if (h.N > kWalkToTailsUpTo && std::fabs(A - mode) > 4 * sigma) return FarTail(h, A, mode, logA);
     Ext tA = 1;
     for (double x = mode; x != A; x += towardA) tA *= towardA < 0 ? h.Down(x) : h.Up(x);
     const Ext threshold = tA * (1 + 1e-7L);
@@ -222,6 +228,15 @@ double McNemarExact(std::uint64_t b, std::uint64_t c) {
     if (n == 0) return 1;
     const std::uint64_t k = std::min(b, c);
     if (2 * k >= n) return 1;
+    if (n <= 1000 && k <= 64) {
+        // A short sum: C(n, i) / 2^n for i = 0..k, by the ratio of neighbours.
+        Ext t = std::ldexp(Ext{1}, -static_cast<int>(n)), sum = t;
+        for (std::uint64_t i = 0; i < k; ++i) {
+            t = t * static_cast<Ext>(n - i) / static_cast<Ext>(i + 1);
+            sum += t;
+        }
+        return static_cast<double>(std::min<Ext>(1, 2 * sum));
+    }
     // P(X <= k) for X ~ Bin(n, 1/2) is the regularised incomplete beta
     // I_{1/2}(n - k, k + 1).
     using namespace boost::math::policies;

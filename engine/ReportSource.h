@@ -1,9 +1,11 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
 
+#include "Intervals.h"
 #include "TableStats.h"
 #include "WindowOps.h"
 
@@ -25,6 +27,8 @@ public:
     virtual std::string CellText(Grid grid, int column, int row) const = 0;
     // The record whose signs choose the report's red values.
     virtual const TableStats& Stats() const = 0;
+    // The interval section of the same computation; nullptr when none.
+    virtual const IntervalSection* Intervals() const = 0;
 };
 
 // A report source held by value: the main window fills one at the end of each
@@ -40,17 +44,20 @@ public:
         return it == cells_.end() ? std::string() : it->second;
     }
     const TableStats& Stats() const override { return stats_; }
+    const IntervalSection* Intervals() const override { return intervals_ ? &*intervals_ : nullptr; }
 
     void SetEntryText(Edit entry, std::string text) { entries_[entry] = std::move(text); }
     void SetCellText(Grid grid, int column, int row, std::string text) {
         cells_[{grid, column, row}] = std::move(text);
     }
     void SetStats(const TableStats& stats) { stats_ = stats; }
+    void SetIntervals(std::optional<IntervalSection> intervals) { intervals_ = std::move(intervals); }
 
 private:
     std::map<Edit, std::string> entries_;
     std::map<std::tuple<Grid, int, int>, std::string> cells_;
     TableStats stats_;
+    std::optional<IntervalSection> intervals_;
 };
 
 }  // namespace quorvane

@@ -26,12 +26,16 @@ StatisticsEngine::StatisticsEngine(WindowOps& window, std::string decimalSeparat
 
 void StatisticsEngine::ComputeClick() {
     countsAccepted_ = false;
+    window_.ClearIntervals();
     window_.SetLabelVisible(Label::Label62, false);
     if (!CheckEntries()) return;
     ParseCounts();
     ShowMargins();
     if (!CheckNegativeCounts()) return;
     countsAccepted_ = true;
+    // Intervals and exact tests stand apart from the statistics below: no
+    // arithmetic fault of theirs and no equal-cells gate stops them.
+    window_.ShowIntervals(ComputeIntervals(stats_.CellA, stats_.CellB, stats_.CellC, stats_.CellD));
     ClearResults();
     ExpectedAndChiSquare();
     ClassificationRates();

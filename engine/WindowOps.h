@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Colours.h"
+#include "Intervals.h"
 
 namespace quorvane {
 
@@ -44,6 +45,10 @@ public:
     virtual void SetCellText(Grid grid, int column, int row, const std::string& text) = 0;
     virtual void SetRg1CellColour(int column, int row, Colour colour) = 0;
     virtual void EnableReport() = 0;
+    // The interval section: emptied when a command starts, shown once the
+    // counts are accepted (it never shows another table's numbers).
+    virtual void ClearIntervals() = 0;
+    virtual void ShowIntervals(const IntervalSection& section) = 0;
 };
 
 }  // namespace quorvane

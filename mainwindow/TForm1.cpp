@@ -256,11 +256,17 @@ TForm1::TForm1(QWidget* parent)
     Report->setGeometry(730, 9, 144, 24);
     Report->setEnabled(false);
 
+    // In the free space of the panel between the column heading and the
+    // report button. One ampersand shown, no access key.
+    Intervals = new GlowButton(QStringLiteral("Intervals && Exact Tests"), GlowFace::Silver, P);
+    Intervals->setGeometry(572, 9, 152, 24);
+    Intervals->setEnabled(false);
+
     // Entries and buttons are drawn over the labels (the zero-cell label grows
     // to the right under them).
     for (QWidget* w : std::initializer_list<QWidget*>{
              Edit1, Edit2, Edit3, Edit4, Edit26, Edit27, Edit28, Edit29, Edit30, Edit32, Edit33,
-             Edit34, Edit35, Compute, Help, Report}) {
+             Edit34, Edit35, Compute, Help, Report, Intervals}) {
         w->raise();
     }
 
@@ -272,6 +278,7 @@ TForm1::TForm1(QWidget* parent)
     connect(Compute, &QPushButton::clicked, this, &TForm1::ComputeClick);
     connect(Help, &QPushButton::clicked, this, &TForm1::HelpClick);
     connect(Report, &QPushButton::clicked, this, &TForm1::ReportClick);
+    connect(Intervals, &QPushButton::clicked, this, &TForm1::IntervalsClick);
 
     FormCreate();
 }
@@ -335,6 +342,7 @@ void TForm1::CaptureReportData() {
         }
     }
     reportData_.SetStats(engine_.Stats());
+    reportData_.SetIntervals(intervals_);
 }
 
 QStringList TForm1::HelpCandidates() const {
@@ -464,5 +472,27 @@ void TForm1::SetRg1CellColour(int column, int row, Colour colour) {
 }
 
 void TForm1::EnableReport() { Report->setEnabled(true); }
+
+void TForm1::ClearIntervals() {
+    intervals_.reset();
+    if (intervalWindow_) intervalWindow_->SetSection(intervals_);
+}
+
+void TForm1::ShowIntervals(const IntervalSection& section) {
+    intervals_ = section;
+    Intervals->setEnabled(true);
+    if (intervalWindow_ && intervalWindow_->isVisible()) intervalWindow_->SetSection(intervals_);
+}
+
+void TForm1::IntervalsClick() {
+    if (!intervalWindow_) {
+        intervalWindow_ = new IntervalWindow(this);
+        intervalWindow_->setWindowFlag(Qt::Window);
+    }
+    intervalWindow_->SetSection(intervals_);
+    intervalWindow_->show();
+    intervalWindow_->raise();
+    intervalWindow_->activateWindow();
+}
 
 }  // namespace quorvane

@@ -8,6 +8,9 @@
 #include <QWidget>
 #include <functional>
 
+#include <optional>
+
+#include "IntervalWindow.h"
 #include "ResultGrid.h"
 #include "engine/ReportSource.h"
 #include "engine/StatisticsEngine.h"
@@ -49,6 +52,10 @@ public:
     void ComputeClick();
     void HelpClick();
     void ReportClick();
+    // Opens (or brings up) the non-modal interval window, which then follows
+    // every later Compute while it is open.
+    void IntervalsClick();
+    IntervalWindow* IntervalsWindow() const { return intervalWindow_; }
 
     // WindowOps
     std::string EntryText(Edit entry) override;
@@ -61,6 +68,8 @@ public:
     void SetCellText(Grid grid, int column, int row, const std::string& text) override;
     void SetRg1CellColour(int column, int row, Colour colour) override;
     void EnableReport() override;
+    void ClearIntervals() override;
+    void ShowIntervals(const IntervalSection& section) override;
 
     QLineEdit* EditControl(Edit entry) const;
     QLabel* LabelControl(Label label) const;
@@ -81,6 +90,7 @@ public:
     ResultGrid *rg1, *rg2;
     QLabel *Label22, *Label62;
     QPushButton* Report;
+    QPushButton* Intervals;  // "Intervals & Exact Tests"
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -92,6 +102,8 @@ private:
 
     StatisticsEngine engine_;
     ReportSnapshot reportData_;
+    std::optional<IntervalSection> intervals_;
+    IntervalWindow* intervalWindow_ = nullptr;  // made when first opened
     QDialog* form2_ = nullptr;
     ErrorHandler errorHandler_;
     HelpOpener helpOpener_;

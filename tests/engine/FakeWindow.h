@@ -90,6 +90,14 @@ public:
         log.push_back("report");
         reportEnabled = true;
     }
+    void ClearIntervals() override {
+        log.push_back("clear intervals");
+        intervals.reset();
+    }
+    void ShowIntervals(const IntervalSection& section) override {
+        log.push_back("show intervals");
+        intervals = section;
+    }
 
     std::string Cell(Grid g, int column, int row) const {
         const auto it = cells.find({g, column, row});
@@ -129,6 +137,7 @@ public:
     std::map<std::tuple<Grid, int, int>, std::string> cells;
     std::map<std::pair<int, int>, Colour> colours;
     bool reportEnabled = false;
+    std::optional<IntervalSection> intervals;
     bool closed = false;
     std::optional<Edit> focus;
     std::deque<WarningAnswer> answers;
