@@ -59,7 +59,15 @@ void GlowButton::paintEvent(QPaintEvent*) {
     p.drawRect(rect().adjusted(0, 0, -1, -1));
     p.setPen(isEnabled() ? QColor(Qt::black) : QColor(0xa0, 0xa0, 0xa0));
     p.setFont(font());
-    p.drawText(rect(), Qt::AlignCenter, text());
+    // As a push button shows its caption: "&&" is one ampersand, a single
+    // "&" marks an access key and is not drawn.
+    QString caption;
+    const QString raw = text();
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        if (raw[i] == u'&' && i + 1 < raw.size()) ++i;
+        caption += raw[i];
+    }
+    p.drawText(rect(), Qt::AlignCenter, caption);
 }
 
 }  // namespace quorvane

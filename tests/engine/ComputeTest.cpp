@@ -85,7 +85,7 @@ TEST(Compute, EmptyEntryStopsBeforeReadingTheRest) {
     Harness h;
     h.Compute("", "", "", "");
     EXPECT_EQ(h.window.log,
-              (std::vector<std::string>{"hide Label62", "read Edit1",
+              (std::vector<std::string>{"clear intervals", "hide Label62", "read Edit1",
                                         "warning You have not specified the count for cell A",
                                         "focus Edit1"}));
 }
@@ -100,7 +100,7 @@ TEST(Compute, MalformedEntryChangesNeitherRecordNorWindow) {
     EXPECT_EQ(h.window.Entry(Edit::Edit26), "13");
     for (const std::string& line : h.window.log) {
         EXPECT_TRUE(line.rfind("read ", 0) == 0 || line.rfind("warning ", 0) == 0 ||
-                    line == "hide Label62" || line == "focus Edit2")
+                    line == "hide Label62" || line == "focus Edit2" || line == "clear intervals")
             << line;
     }
 }
