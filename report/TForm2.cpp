@@ -14,6 +14,7 @@
 #include <QTextLayout>
 #include <QTextTable>
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "DocumentExport.h"
@@ -246,6 +247,19 @@ void TForm2::FormActivate() {
     AppendParagraph(QStringLiteral(" "), rs::NormalText, rs::Left);
     AppendParagraph(QStringLiteral("Summary Results"), rs::Black11Bold, rs::Left);
     ResultsTable1();
+    if (const IntervalSection* section = source_->Intervals()) {
+        AppendParagraph(QStringLiteral(" "), rs::NormalText, rs::Left);
+        AppendParagraph(QStringLiteral("Interval Estimates and Exact Tests (95% confidence)"), rs::Black11Bold,
+                        rs::Left);
+        // Printed, the section starts a page of its own rather than leave its
+        // heading alone at the foot of the first.
+        QTextCursor heading(building_);
+        heading.movePosition(QTextCursor::End);
+        QTextBlockFormat breakBefore = heading.blockFormat();
+        breakBefore.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        heading.setBlockFormat(breakBefore);
+        IntervalTable(*section);
+    }
     ReportTable = nullptr;
     building_ = nullptr;
 
@@ -324,6 +338,37 @@ void TForm2::ResultsTable1() {
         }
         if (Banded(tableRow)) {
             for (int c = 0; c < 3; ++c) SetCellBackground(ReportTable, tableRow, c, kBand);
+        }
+    }
+}
+
+// The interval section: 17 rows under a header, in the frame of the other
+// tables; numbers below zero in red, p-values in blue.
+void TForm2::IntervalTable(const IntervalSection& section) {
+    ReportTable = AppendTable(kIntervalRowCount + 1, 5, {235, 85, 85, 85, 125});
+    const char* headers[] = {"Statistic", "Estimate", "Lower 95%", "Upper 95%", "Method"};
+    for (int c = 0; c < 5; ++c) {
+        WriteCell(ReportTable, 0, c, QString::fromLatin1(headers[c]), rs::Black11Bold);
+        SetCellBackground(ReportTable, 0, c, kPaleYellow);
+    }
+    for (int r = 0; r < kIntervalRowCount; ++r) {
+        const IntervalRowInfo& info = kIntervalRows[static_cast<std::size_t>(r)];
+        const IntervalRow& row = section.rows[static_cast<std::size_t>(r)];
+        const int tableRow = r + 1;
+        WriteCell(ReportTable, tableRow, 0, QString::fromLatin1(info.label), rs::Navy11);
+        const IntervalCell* cells[] = {&row.estimate, &row.lower, &row.upper};
+        for (int c = 0; c < 3; ++c) {
+            const IntervalCell& cell = *cells[c];
+            const bool number = std::isfinite(cell.value);
+            const int style = !number                              ? rs::NormalText
+                              : info.kind == IntervalKind::PValue ? rs::Keywords
+                              : cell.value < 0                    ? rs::Red11
+                                                                  : rs::NormalText;
+            WriteCell(ReportTable, tableRow, c + 1, QString::fromStdString(cell.text), style);
+        }
+        WriteCell(ReportTable, tableRow, 4, QString::fromStdString(row.method), rs::NormalText);
+        if (info.group == 1 || info.group == 3) {
+            for (int c = 0; c < 5; ++c) SetCellBackground(ReportTable, tableRow, c, kBand);
         }
     }
 }

@@ -59,6 +59,7 @@ private:
     void ResultsTable();
     void ResultsTable1();
     void FillFrequencyTable(bool expected);
+    void IntervalTable(const IntervalSection& section);
 
     const ReportSource* source_;
     Clock clock_;

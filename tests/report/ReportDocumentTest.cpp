@@ -80,7 +80,7 @@ std::vector<int> ColumnWidths(QTextTable* t) {
 TEST(ReportDocument, HasTheDateTitleAndThreeTablesInOrder) {
     ReportFixture f;
     const std::vector<Item> items = TopLevelItems(f.Build());
-    ASSERT_GE(items.size(), 12u);
+    ASSERT_GE(items.size(), 15u);
     ExpectParagraph(items[0], "Friday 5, March, 2021  - 9:05 pm", rs::Jump2, rs::Left);
     ExpectParagraph(items[1], " ", rs::NormalText, rs::Left);
     ExpectParagraph(items[2], "Tabrix 3.2 Results Report", rs::MainHeadingBlack, rs::Centered);
@@ -93,8 +93,11 @@ TEST(ReportDocument, HasTheDateTitleAndThreeTablesInOrder) {
     ExpectParagraph(items[9], " ", rs::NormalText, rs::Left);
     ExpectParagraph(items[10], "Summary Results", rs::Black11Bold, rs::Left);
     ExpectTable(items[11], 29, 3);
+    ExpectParagraph(items[12], " ", rs::NormalText, rs::Left);
+    ExpectParagraph(items[13], "Interval Estimates and Exact Tests (95% confidence)", rs::Black11Bold, rs::Left);
+    ExpectTable(items[14], 18, 5);
     // Nothing but the empty paragraph every document ends with.
-    for (std::size_t i = 12; i < items.size(); ++i) {
+    for (std::size_t i = 15; i < items.size(); ++i) {
         const auto* p = std::get_if<Paragraph>(&items[i]);
         ASSERT_NE(p, nullptr);
         EXPECT_TRUE(p->text.isEmpty());
@@ -105,7 +108,7 @@ TEST(ReportDocument, FrequencyTablesCopyTheEntriesVerbatim) {
     // Unequal row and column totals, so that a swapped margin shows.
     ReportFixture f("10", "5", "3", "20");
     const std::vector<QTextTable*> tables = Tables(f.Build());
-    ASSERT_EQ(tables.size(), 3u);
+    ASSERT_EQ(tables.size(), 4u);
     struct Cell {
         int row, column;
         const char* observed;
@@ -314,6 +317,59 @@ INSTANTIATE_TEST_SUITE_P(
         RedCase{"yule_invalid_0_5_3_12", {"0", "5", "3", "12"}, {3, 4, 8, 9, 10, 13, 14}}),
     [](const ::testing::TestParamInfo<RedCase>& info) { return std::string(info.param.name); });
 
+TEST(ReportDocument, IntervalTableShowsTheSectionOfTheSameComputation) {
+    // 0, 5, 3, 12: a zero cell (0.5 added), a negative kappa, p-values.
+    ReportFixture f("0", "5", "3", "12");
+    QTextTable* t = Tables(f.Build())[3];
+    EXPECT_EQ(ColumnWidths(t), (std::vector<int>{235, 85, 85, 85, 125}));
+    const char* headers[] = {"Statistic", "Estimate", "Lower 95%", "Upper 95%", "Method"};
+    for (int c = 0; c < 5; ++c) {
+        const Paragraph p = CellParagraph(t, 0, c);
+        EXPECT_EQ(p.text, headers[c]);
+        ExpectStyle(p, rs::Black11Bold);
+        EXPECT_EQ(CellBackground(t, 0, c), QColor(0xff, 0xff, 0xd7));
+    }
+    struct Line {
+        int row;
+        const char* label;
+        const char* texts[3];
+        int style;  // of the three number cells that are not empty
+        const char* method;
+    };
+    const Line lines[] = {
+        {1, "Sensitivity (TPR) ", {"0.0000", "0.0000", "0.5615"}, rs::NormalText, "Wilson score"},
+        {7, "Positive Likelihood Ratio (LR+) ", {"  0.4091", "  0.0279", "  5.9947"}, rs::NormalText,
+         "Log method (Simel), 0.5 added"},
+        {11, "Cohen's Kappa ", {" -0.2308", " -0.4140", " -0.0475"}, rs::Red11, "Fleiss-Cohen-Everitt SE"},
+        {12, "Youden's J ", {" -0.2941", "", ""}, rs::Red11, ""},
+        {15, "Fisher's Exact Test ", {"0.5394737", "", ""}, rs::Keywords, "two-sided"},
+        {17, "McNemar's Test (B vs C) ", {"0.7265625", "", ""}, rs::Keywords, "exact binomial, two-sided"},
+    };
+    for (const Line& l : lines) {
+        SCOPED_TRACE(l.label);
+        const Paragraph label = CellParagraph(t, l.row, 0);
+        EXPECT_EQ(label.text, l.label);
+        ExpectStyle(label, rs::Navy11);
+        for (int c = 0; c < 3; ++c) {
+            const Paragraph p = CellParagraph(t, l.row, c + 1);
+            EXPECT_EQ(p.text, l.texts[c]);
+            if (*l.texts[c]) ExpectStyle(p, l.style);
+        }
+        EXPECT_EQ(CellParagraph(t, l.row, 4).text, l.method);
+    }
+    for (int row = 1; row <= 17; ++row) {
+        const bool band = (row >= 7 && row <= 10) || row >= 15;
+        EXPECT_EQ(CellBackground(t, row, 0), band ? QColor(0xec, 0xf3, 0xff) : QColor()) << row;
+    }
+
+    // A refused entry afterwards changes nothing in the report's section.
+    {
+        ModalAnswer ok([](QWidget* box) { ClickButton(box, "OK"); });
+        f.Compute("-1", "5", "3", "12");
+    }
+    EXPECT_EQ(CellParagraph(Tables(f.Build())[3], 11, 1).text, " -0.2308");
+}
+
 // The report reads its source and nothing else: here a source filled by
 // hand, whose texts and record signs the document must follow.
 TEST(ReportDocument, ReadsOnlyItsSource) {
@@ -351,7 +407,7 @@ TEST(ReportDocument, SecondActivationRebuildsFromScratch) {
     const QTextDocument& doc = f.Build();
     const std::vector<Item> items = TopLevelItems(doc);
     ExpectParagraph(items[0], "Friday 5, March, 2021  - 9:06 pm", rs::Jump2, rs::Left);
-    EXPECT_EQ(Tables(doc).size(), 3u);
+    EXPECT_EQ(Tables(doc).size(), 4u);
     EXPECT_FALSE(doc.toPlainText().contains("6.6516")) << "nothing of the first build is left";
     EXPECT_EQ(doc.toPlainText().count("Tabrix 3.2 Results Report"), 1);
     EXPECT_EQ(CellParagraph(Tables(doc)[2], 1, 1).text, "   7.2000");

@@ -79,7 +79,7 @@ PrintSeen PrintToPdf(ReportFixture& f, const QString& pdf, const QPageSize& size
     return seen;
 }
 
-TEST(ReportPrint, PrintsOneCollatedCopyOfTheWholeReportOnOneA4Page) {
+TEST(ReportPrint, PrintsOneCollatedCopyWithTheThreeTablesOnTheFirstA4Page) {
     ReportFixture f;
     f.Build();
     QTemporaryDir dir;
@@ -96,7 +96,13 @@ TEST(ReportPrint, PrintsOneCollatedCopyOfTheWholeReportOnOneA4Page) {
     ASSERT_TRUE(QFile::exists(pdf));
     const QString text = PdfText(pdf);
     ASSERT_FALSE(text.isEmpty()) << "pdftotext found no text";
-    EXPECT_EQ(PdfPages(pdf), 1) << "the three tables fit on the first page";
+    // The three tables on the first page; the interval section after them.
+    const QStringList pages = text.split(QChar('\f'), Qt::SkipEmptyParts);
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_TRUE(pages[0].contains("Relative Risk")) << "the last summary row is on page 1";
+    EXPECT_TRUE(pages[0].contains("3.3333"));
+    EXPECT_FALSE(pages[0].contains("Fisher's Exact Test"));
+    EXPECT_TRUE(pages[1].contains("Fisher's Exact Test"));
     EXPECT_EQ(text.count("Tabrix 3.2 Results Report"), 1);
     for (const char* s : {"Friday 5, March, 2021", "Observed Frequencies", "Expected Frequencies",
                           "Summary Results", "Yes/Agree/Success", "Pearson Chi-Square", "6.6516",
@@ -214,8 +220,8 @@ TEST(ReportClipboard, HtmlKeepsTheFrameBlankLinesFontsAndColours) {
     EXPECT_TRUE(html.contains("border-top:1px solid #000000")) << "frame top";
     EXPECT_TRUE(html.contains("border-bottom:1px solid #000000")) << "frame bottom";
     EXPECT_TRUE(html.contains("border-left:1px solid #c0c0c0")) << "silver lines";
-    EXPECT_EQ(html.count("<table"), 3);
-    EXPECT_EQ(html.count("<tr>"), 4 + 4 + 29);
+    EXPECT_EQ(html.count("<table"), 4);
+    EXPECT_EQ(html.count("<tr>"), 4 + 4 + 29 + 18);
     // A browser reads it back as the same texts and colours.
     QTextDocument back;
     back.setHtml(html);
@@ -223,7 +229,7 @@ TEST(ReportClipboard, HtmlKeepsTheFrameBlankLinesFontsAndColours) {
     for (auto it = back.rootFrame()->begin(); !it.atEnd(); ++it) {
         if (it.currentBlock().text() == QString(QChar(0xA0))) blankLines << it.currentBlock().text();
     }
-    EXPECT_EQ(blankLines.size(), 4) << "the blank lines between the parts survive";
+    EXPECT_EQ(blankLines.size(), 5) << "the blank lines between the parts survive";
     const auto lookOf = [&](const QString& text) {
         for (QTextBlock b = back.begin(); b.isValid(); b = b.next()) {
             for (auto it = b.begin(); !it.atEnd(); ++it) {
@@ -257,7 +263,7 @@ TEST(ReportRtf, ReadsBackAsTheSameTextsFontsAndColours) {
     }
     const RtfDocument doc = ReadRtf(rtf);
     ASSERT_TRUE(doc.wellFormed) << doc.problem.toStdString();
-    EXPECT_EQ(doc.rows, 4 + 4 + 29);
+    EXPECT_EQ(doc.rows, 4 + 4 + 29 + 18);
 
     const QString dateLine = ReportDateText(QDateTime(QDate(2021, 3, 5), QTime(21, 5)),
                                             QLocale(QLocale::Japanese, QLocale::Japan));
