@@ -25,8 +25,12 @@ public:
     int GridColumnWidth(int column) const;
     int GridRowHeight(int row) const;
 
+    // The selected cells as text: rows on lines, columns separated by tabs.
+    QString SelectedText() const;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;  // Ctrl+C copies the selection
 
 private:
     GridModel* model_;

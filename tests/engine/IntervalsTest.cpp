@@ -1,0 +1,170 @@
+// The interval section against reference values computed independently
+// (mpmath at 50 digits, tests/engine/reference/intervals_reference.py), its
+// words, methods and colours, and its place in the Compute command.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <iomanip>
+#include <limits>
+#include <string>
+
+#include "FakeWindow.h"
+#include "TestNames.h"
+#include "engine/Intervals.h"
+#include "engine/NumberFormat.h"
+
+namespace quorvane::testing {
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+struct Reference {
+    const char* name;
+    double a, b, c, d;
+    double rows[kIntervalRowCount][3];
+};
+
+const Reference kReferences[] = {
+#include "IntervalReference.inc"
+};
+
+class IntervalReferenceTest : public ::testing::TestWithParam<Reference> {};
+
+TEST_P(IntervalReferenceTest, MatchesTheHighPrecisionValues) {
+    const Reference& ref = GetParam();
+    const IntervalSection s = ComputeIntervals(ref.a, ref.b, ref.c, ref.d);
+    const double n = ref.a + ref.b + ref.c + ref.d;
+    // Up to N = 1e8 every value within 1e-12; beyond, the far tails of
+    // Fisher's test are scaled with ln-gamma (good to about 1e-8).
+    const double tolerance = n <= 1e8 ? 1e-12 : 1e-7;
+    for (int r = 0; r < kIntervalRowCount; ++r) {
+        const IntervalRowInfo& info = kIntervalRows[static_cast<std::size_t>(r)];
+        const IntervalRow& row = s.rows[static_cast<std::size_t>(r)];
+        const IntervalCell* cells[] = {&row.estimate, &row.lower, &row.upper};
+        for (int c = 0; c < 3; ++c) {
+            SCOPED_TRACE(::testing::Message() << info.key << " column " << c);
+            const double expected = ref.rows[r][c];
+            const double actual = cells[c]->value;
+            if (std::isnan(expected)) {
+                EXPECT_TRUE(std::isnan(actual)) << actual;
+                continue;
+            }
+            EXPECT_LE(std::fabs(actual - expected), tolerance * std::fabs(expected))
+                << std::setprecision(17) << actual << " against " << expected;
+            // The text is the fixed-width form of the reference value.
+            EXPECT_EQ(cells[c]->text, FixedText(expected, info.width, info.decimals));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, IntervalReferenceTest, ::testing::ValuesIn(kReferences),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Words, methods and colours, written out.
+struct TextCase {
+    const char* name;
+    double counts[4];
+    int row;
+    const char* texts[3];
+    const char* method;
+    Colour colour;  // of the estimate
+};
+
+class IntervalTextTest : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(IntervalTextTest, ShowsTheseTexts) {
+    const TextCase& c = GetParam();
+    const IntervalSection s = ComputeIntervals(c.counts[0], c.counts[1], c.counts[2], c.counts[3]);
+    const IntervalRow& row = s.rows[static_cast<std::size_t>(c.row)];
+    EXPECT_EQ(row.estimate.text, c.texts[0]);
+    EXPECT_EQ(row.lower.text, c.texts[1]);
+    EXPECT_EQ(row.upper.text, c.texts[2]);
+    EXPECT_EQ(row.method, c.method);
+    EXPECT_EQ(row.estimate.colour, c.colour);
+}
+
+constexpr Colour K = colours::Black, Red = colours::WarningRed, Blue = colours::Blue;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IntervalTextTest,
+    ::testing::Values(
+        TextCase{"sensitivity_10_5_3_12", {10, 5, 3, 12}, 0, {"0.7692", "0.4974", "0.9182"}, "Wilson score", K},
+        TextCase{"lr_pos_10_5_3_12", {10, 5, 3, 12}, 6, {"  2.6154", "  1.1818", "  5.7878"}, "Log method (Simel)", K},
+        TextCase{"kappa_negative_2_8_8_2", {2, 8, 8, 2}, 10, {" -0.6000", " -0.9506", " -0.2494"},
+                 "Fleiss-Cohen-Everitt SE", Red},
+        TextCase{"youden_no_interval", {10, 5, 3, 12}, 11, {"  0.4751", "", ""}, "", K},
+        TextCase{"fisher_blue", {10, 5, 3, 12}, 14, {"0.0253277", "", ""}, "two-sided", Blue},
+        // A zero cell: 0.5 added for the ratios, said in the method.
+        TextCase{"dor_zero_cell", {0, 5, 3, 12}, 8, {"  0.3247", "  0.0142", "  7.4140"}, "Woolf (logit), 0.5 added", K},
+        // A zero margin: n/a, and the method stays.
+        TextCase{"rr_zero_margin", {0, 5, 0, 5}, 9, {"n/a", "n/a", "n/a"}, "Katz (log)", K},
+        TextCase{"sensitivity_zero_margin", {0, 5, 0, 5}, 0, {"n/a", "n/a", "n/a"}, "Wilson score", K},
+        TextCase{"kappa_zero_margin", {0, 5, 0, 5}, 10, {"  0.0000", "n/a", "n/a"}, "Fleiss-Cohen-Everitt SE", K},
+        TextCase{"mcc_zero_margin", {0, 5, 0, 5}, 13, {"n/a", "", ""}, "", K},
+        TextCase{"fisher_zero_margin", {0, 5, 0, 5}, 14, {"1.0000000", "", ""}, "two-sided", Blue},
+        // No association: exactly zero, not a red -0.0000.
+        TextCase{"youden_exact_zero", {1, 2, 2, 4}, 11, {"  0.0000", "", ""}, "", K},
+        // The exact tests need whole counts and N within 32 bits.
+        TextCase{"fisher_fractional", {2.5, 1, 1, 3}, 14, {"n/a", "", ""}, "needs whole counts", K},
+        TextCase{"mcnemar_fractional", {2.5, 1, 1, 3}, 16, {"n/a", "", ""}, "needs whole counts", K},
+        TextCase{"fisher_too_large", {1e9, 1e9, 1e9, 1e9}, 15, {"n/a", "", ""}, "N above 2147483647", K},
+        TextCase{"mcnemar_all_zero", {0, 0, 0, 0}, 16, {"n/a", "", ""}, "exact binomial, two-sided", K},
+        // A limit beyond the double range.
+        TextCase{"dor_infinite_limit", {1e300, 1, 1, 1e300}, 8, {"Infinite", "Infinite", "Infinite"}, "Woolf (logit)", K}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Intervals, EveryRowHasOneTableEntryInOrder) {
+    // The rows and their groups as the window, the report and scripts see them.
+    const char* keys[] = {"sensitivity", "specificity", "ppv",      "npv",         "accuracy",  "prevalence",
+                          "lr_pos",      "lr_neg",      "dor",      "rr",          "kappa",     "youden_j",
+                          "f1",          "mcc",         "fisher_p", "fisher_midp", "mcnemar_p"};
+    const int groups[] = {0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3};
+    for (int r = 0; r < kIntervalRowCount; ++r) {
+        EXPECT_STREQ(kIntervalRows[static_cast<std::size_t>(r)].key, keys[r]);
+        EXPECT_EQ(kIntervalRows[static_cast<std::size_t>(r)].group, groups[r]);
+    }
+}
+
+// The Compute command empties the section first and shows it once the counts
+// are accepted, whatever happens to the statistics after that.
+TEST(Intervals, ComputeShowsTheSectionOfTheAcceptedCounts) {
+    Harness h;
+    ASSERT_EQ(h.Compute("10", "5", "3", "12"), "");
+    ASSERT_TRUE(h.window.intervals.has_value());
+    EXPECT_EQ(h.window.intervals->rows[14].estimate.text, "0.0253277");
+
+    // The equal-cells gate and an arithmetic fault do not stop it.
+    ASSERT_EQ(h.Compute("5", "5", "5", "5"), "");
+    ASSERT_TRUE(h.window.intervals.has_value());
+    EXPECT_EQ(h.window.intervals->rows[14].estimate.text, "1.0000000");
+    EXPECT_EQ(h.Compute("0", "5", "0", "4"), "Invalid floating point operation");
+    ASSERT_TRUE(h.window.intervals.has_value());
+    EXPECT_EQ(h.window.intervals->rows[0].estimate.text, "n/a");
+    EXPECT_EQ(h.window.IndexOf("show intervals"), h.window.IndexOf("entry Edit30=9") + 1)
+        << "right after the negative-count check";
+
+    // A refused table empties it: it never shows another table's numbers.
+    ASSERT_EQ(h.Compute("10", "-5", "3", "12"), "");
+    EXPECT_FALSE(h.window.intervals.has_value());
+    EXPECT_EQ(h.window.log.front(), "clear intervals");
+}
+
+TEST(FisherExact, AgreesWithSmallTablesByHand) {
+    // 3, 1, 1, 3: P(A = 0..4) = 1, 16, 36, 16, 1 over 70; tables as extreme
+    // as A = 3 are 0, 1, 3 and 4.
+    FisherResult f = FisherExact(3, 1, 1, 3);
+    EXPECT_DOUBLE_EQ(f.p, 34.0 / 70);
+    EXPECT_DOUBLE_EQ(f.midP, 2 * (1.0 / 70 + 8.0 / 70));
+    // A single possible table.
+    f = FisherExact(0, 5, 0, 5);
+    EXPECT_EQ(f.p, 1);
+    EXPECT_EQ(f.midP, 1);
+    // McNemar: B = 5, C = 3 gives 2 (1 + 8 + 28 + 56) / 256.
+    EXPECT_DOUBLE_EQ(McNemarExact(5, 3), 2 * 93.0 / 256);
+    EXPECT_EQ(McNemarExact(4, 4), 1);
+    EXPECT_EQ(McNemarExact(0, 0), 1);
+}
+
+}  // namespace
+}  // namespace quorvane::testing
