@@ -59,6 +59,15 @@ void CheckNumberText(const std::string& where, const std::string& text, int widt
     Fail("not a fixed-format number in " + where, text);
 }
 
+// Whether the counts were read and shown as margins (then, without a
+// warning, the table was accepted).
+bool MarginsShown(const std::vector<std::string>& log) {
+    for (const std::string& line : log) {
+        if (line.rfind("entry Edit30=", 0) == 0) return true;
+    }
+    return false;
+}
+
 struct Outcome {
     bool warned = false, errored = false, completed = false;
 };
@@ -88,6 +97,31 @@ Outcome RunCompute(Harness& h, const std::vector<std::string>& f) {
     }
     for (Edit e : {Edit::Edit32, Edit::Edit33, Edit::Edit34, Edit::Edit35}) {
         CheckNumberText(EditName(e), h.window.Entry(e), 9);
+    }
+
+    // The interval section belongs to an accepted table only, and every text
+    // in it is a number of its row's width or a word.
+    if (h.window.intervals.has_value() != (!o.warned && MarginsShown(log))) {
+        Fail("interval section of a table that was not accepted", f[0]);
+    }
+    if (h.window.intervals) {
+        for (int r = 0; r < kIntervalRowCount; ++r) {
+            const IntervalRowInfo& info = kIntervalRows[static_cast<std::size_t>(r)];
+            const IntervalRow& row = h.window.intervals->rows[static_cast<std::size_t>(r)];
+            for (const IntervalCell* c : {&row.estimate, &row.lower, &row.upper}) {
+                CheckNumberText(std::string("interval ") + info.key, c->text, info.width);
+                if (!IsWord(c->text) && !std::isfinite(c->value)) Fail("a number text for no number", info.key);
+            }
+            if (info.kind == IntervalKind::Proportion && std::isfinite(row.estimate.value) &&
+                !(row.lower.value <= row.estimate.value && row.estimate.value <= row.upper.value &&
+                  row.lower.value >= 0 && row.upper.value <= 1)) {
+                Fail("proportion interval out of order", info.key);
+            }
+            if (info.kind == IntervalKind::PValue && std::isfinite(row.estimate.value) &&
+                !(row.estimate.value >= 0 && row.estimate.value <= 1)) {
+                Fail("p-value outside 0..1", info.key);
+            }
+        }
     }
 
     // A computation that read its counts and went past the negative check
