@@ -89,8 +89,11 @@ struct Hypergeometric {
     // ln of the term at x, up to a constant: for telling how far out a
     // term lies, not for its value.
     Ext LogTerm(Ext x) const {
-        return -std::lgamma(x + 1) - std::lgamma(Ext{m1} - x + 1) - std::lgamma(Ext{n1} - x + 1) -
-               std::lgamma(Ext{N} - m1 - n1 + x + 1);
+        // (cppcheck misreads the sum of std::lgamma calls as an unused result.)
+        // cppcheck-suppress ignoredReturnValue
+        const Ext logDenominator = std::lgamma(x + 1) + std::lgamma(Ext{m1} - x + 1) +
+                                   std::lgamma(Ext{n1} - x + 1) + std::lgamma(Ext{N} - m1 - n1 + x + 1);
+        return -logDenominator;
     }
 };
 
@@ -289,7 +292,7 @@ IntervalSection ComputeIntervals(double Ad, double Bd, double Cd, double Dd) {
         };
         for (int i = 0; i < 4; ++i) {
             set(6 + i, anyMarginZero ? Estimate{} : ratios[i]);
-            if (zero && !anyMarginZero) out.rows[static_cast<std::size_t>(6 + i)].method += ", 0.5 added";
+            if (zero && !anyMarginZero) out.rows[6 + static_cast<std::size_t>(i)].method += ", 0.5 added";
         }
     }
 
@@ -338,7 +341,7 @@ IntervalSection ComputeIntervals(double Ad, double Bd, double Cd, double Dd) {
         const double values[] = {fisherP, midP, mcnemar};
         for (int i = 0; i < 3; ++i) {
             set(14 + i, {values[i]}, false);
-            std::string& method = out.rows[static_cast<std::size_t>(14 + i)].method;
+            std::string& method = out.rows[14 + static_cast<std::size_t>(i)].method;
             if (!whole) {
                 method = "needs whole counts";
             } else if (!fits) {

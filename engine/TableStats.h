@@ -56,4 +56,35 @@ struct TableStats {
     double DPrime = 0;
 };
 
+// Every field of the record by its name, for front ends that list them.
+struct TableStatsField {
+    const char* name;
+    double (*get)(const TableStats&);
+};
+
+// clang-format off
+#define QUORVANE_FIELD(f) TableStatsField{#f, [](const TableStats& s) { return static_cast<double>(s.f); }}
+inline constexpr TableStatsField kTableStatsFields[] = {
+    QUORVANE_FIELD(CellA), QUORVANE_FIELD(CellB), QUORVANE_FIELD(CellC), QUORVANE_FIELD(CellD),
+    QUORVANE_FIELD(RowTotal1), QUORVANE_FIELD(RowTotal2), QUORVANE_FIELD(ColTotal1), QUORVANE_FIELD(ColTotal2),
+    QUORVANE_FIELD(TotalN), QUORVANE_FIELD(ExpectedA), QUORVANE_FIELD(ExpectedB), QUORVANE_FIELD(ExpectedC),
+    QUORVANE_FIELD(ExpectedD), QUORVANE_FIELD(PearsonChiSq), QUORVANE_FIELD(LikelihoodChiSq),
+    QUORVANE_FIELD(LrInvalid), QUORVANE_FIELD(ExpectedLow), QUORVANE_FIELD(Sensitivity),
+    QUORVANE_FIELD(Specificity), QUORVANE_FIELD(SelectionRatio),
+    TableStatsField{"YuleQ", [](const TableStats& s) { return s.YuleQ(); }},
+    QUORVANE_FIELD(SelectionComplement), QUORVANE_FIELD(SensitivityQuality),
+    QUORVANE_FIELD(SpecificityQuality), QUORVANE_FIELD(PositivePredictive), QUORVANE_FIELD(NegativePredictive),
+    QUORVANE_FIELD(OverallAccuracy), QUORVANE_FIELD(BaseRate), QUORVANE_FIELD(ChanceAccuracy), QUORVANE_FIELD(Ioc),
+    QUORVANE_FIELD(Rioc), QUORVANE_FIELD(Phi), QUORVANE_FIELD(PropA), QUORVANE_FIELD(PropRow1),
+    QUORVANE_FIELD(PropCol1), QUORVANE_FIELD(PropRow2), QUORVANE_FIELD(PropCol2), QUORVANE_FIELD(PhiOverPhiMax),
+    QUORVANE_FIELD(Jaccard), QUORVANE_FIELD(GIndex), QUORVANE_FIELD(BennettB), QUORVANE_FIELD(Kappa),
+    QUORVANE_FIELD(BennettMean), QUORVANE_FIELD(PhiChiSq), QUORVANE_FIELD(TailProb), QUORVANE_FIELD(RelativeRisk),
+    QUORVANE_FIELD(OddsPredicted), QUORVANE_FIELD(OddsNotPredicted), QUORVANE_FIELD(OddsRatio),
+    QUORVANE_FIELD(YuleQStdErr), QUORVANE_FIELD(YuleQZ), QUORVANE_FIELD(YuleQProb), QUORVANE_FIELD(HitProp),
+    QUORVANE_FIELD(FalseAlarmProp), QUORVANE_FIELD(ZHit), QUORVANE_FIELD(ZFalseAlarm), QUORVANE_FIELD(EstimatedR),
+    QUORVANE_FIELD(FalsePositiveRate), QUORVANE_FIELD(FalseNegativeRate), QUORVANE_FIELD(DPrime),
+};
+#undef QUORVANE_FIELD
+// clang-format on
+
 }  // namespace quorvane

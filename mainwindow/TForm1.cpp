@@ -17,6 +17,7 @@
 #include "WrapLabel.h"
 #include "widgets/QtColour.h"
 #include "engine/CellMap.h"
+#include "engine/GridRows.h"
 
 namespace quorvane {
 
@@ -76,42 +77,12 @@ QLineEdit* MakeEntry(QWidget* parent, const QRect& geometry, const QFont& font, 
     return edit;
 }
 
-const QStringList kRg1Labels = {"Coefficient ",
-                                "Pearson Chi-Square ",
-                                "Likelihood Ratio ",
-                                "Pearson r/Phi ",
-                                "Phi/Phi-Max ",
-                                "Yule's Q (Gamma) ",
-                                "Jaccard ",
-                                "G-Index (Hamman) ",
-                                "Bennett's B-Index ",
-                                "Cohen's Kappa ",
-                                "",
-                                "Cohen d' Effect size ",
-                                "Estimated Pearson r from d' ",
-                                "",
-                                "Base Rate ",
-                                "Improvement Over Chance (IOC)",
-                                "Relative Improvement Over Chance (RIOC)"};
-
-const QStringList kRg2Labels = {"Coefficient ",
-                                "Sensitivity ",
-                                "Sensitivity Quality ",
-                                "Specificity ",
-                                "Specificity Quality",
-                                " ",
-                                "Positive Power to Predict (PPP, PPV, PVP) ",
-                                "Negative Power to Predict (NPP, NPV, PVN) ",
-                                "Selection Ratio or Level (Q) ",
-                                "",
-                                "Overall Classification Accuracy ",
-                                "False Positive Rate (False Alarm) ",
-                                "False Negative Rate ",
-                                "",
-                                "Odds of Outcome given treatment (predicted) ",
-                                "Odds of Outcome NOT given treatment (or not predicted) ",
-                                "Odds Ratio",
-                                "Relative Risk"};
+// Row labels of a grid, row 0 being the header's first cell.
+QStringList RowLabels(Grid grid, int rows) {
+    QStringList labels{QStringLiteral("Coefficient ")};
+    for (int row = 1; row < rows; ++row) labels << QString::fromLatin1(GridRowLabel(grid, row));
+    return labels;
+}
 
 std::vector<int> Rg1RowHeights() {
     std::vector<int> h(cells::rg1::Rows, 22);
@@ -238,9 +209,9 @@ TForm1::TForm1(QWidget* parent)
     Help->setGeometry(902, 217, 68, 24);
 
     rg1 = new ResultGrid(cells::rg1::Columns, cells::rg1::Rows, {"Value", "Probability"},
-                         kRg1Labels, {280, 99, 100}, Rg1RowHeights(), Panel1);
+                         RowLabels(Grid::rg1, cells::rg1::Rows), {280, 99, 100}, Rg1RowHeights(), Panel1);
     rg1->setGeometry(6, 268, 485, 380);
-    rg2 = new ResultGrid(cells::rg2::Columns, cells::rg2::Rows, {"Value"}, kRg2Labels, {370, 104},
+    rg2 = new ResultGrid(cells::rg2::Columns, cells::rg2::Rows, {"Value"}, RowLabels(Grid::rg2, cells::rg2::Rows), {370, 104},
                          Rg2RowHeights(), Panel1);
     rg2->setGeometry(498, 268, 480, 380);
 

@@ -21,6 +21,7 @@
 #include "ReportDate.h"
 #include "ReportStyles.h"
 #include "engine/CellMap.h"
+#include "engine/GridRows.h"
 #include "widgets/Fonts.h"
 #include "widgets/GlowButton.h"
 #include "widgets/QtColour.h"
@@ -41,38 +42,30 @@ bool DefaultPrintDialog(QPrinter& printer, QWidget* parent) {
     return dialog.exec() == QDialog::Accepted;
 }
 
-// The fields whose sign turns a summary value crimson.
+// The field whose sign turns a summary value crimson, by the row's key;
+// nullptr when the row is never red.
 using Field = double (*)(const TableStats&);
 
-struct SummaryRow {
-    Grid grid;
-    int row;
-    Field redWhenNegative;  // nullptr: never red
-};
+Field RedWhenNegative(const char* key) {
+    const std::string k(key);
+    if (k == "phi") return [](const TableStats& s) { return s.Phi; };
+    if (k == "phi_over_phi_max") return [](const TableStats& s) { return s.PhiOverPhiMax; };
+    if (k == "yule_q") return [](const TableStats& s) { return s.YuleQ(); };
+    if (k == "jaccard") return [](const TableStats& s) { return s.Jaccard; };
+    if (k == "g_index") return [](const TableStats& s) { return s.GIndex; };
+    if (k == "bennett_b") return [](const TableStats& s) { return s.BennettB; };
+    if (k == "kappa") return [](const TableStats& s) { return s.Kappa; };
+    if (k == "d_prime") return [](const TableStats& s) { return s.DPrime; };
+    if (k == "ioc") return [](const TableStats& s) { return s.Ioc; };
+    if (k == "rioc") return [](const TableStats& s) { return s.Rioc; };
+    return nullptr;
+}
 
-// clang-format off
-const SummaryRow kSummaryRows[] = {
-    {Grid::rg1, 1, nullptr},
-    {Grid::rg1, 2, nullptr},
-    {Grid::rg1, 3, [](const TableStats& s) { return s.Phi; }},
-    {Grid::rg1, 4, [](const TableStats& s) { return s.PhiOverPhiMax; }},
-    {Grid::rg1, 5, [](const TableStats& s) { return s.YuleQ(); }},
-    {Grid::rg1, 6, [](const TableStats& s) { return s.Jaccard; }},
-    {Grid::rg1, 7, [](const TableStats& s) { return s.GIndex; }},
-    {Grid::rg1, 8, [](const TableStats& s) { return s.BennettB; }},
-    {Grid::rg1, 9, [](const TableStats& s) { return s.Kappa; }},
-    {Grid::rg1, 11, [](const TableStats& s) { return s.DPrime; }},
-    {Grid::rg1, 12, nullptr},
-    {Grid::rg1, 14, nullptr},
-    {Grid::rg1, 15, [](const TableStats& s) { return s.Ioc; }},
-    {Grid::rg1, 16, [](const TableStats& s) { return s.Rioc; }},
-    {Grid::rg2, 1, nullptr}, {Grid::rg2, 2, nullptr}, {Grid::rg2, 3, nullptr},
-    {Grid::rg2, 4, nullptr}, {Grid::rg2, 6, nullptr}, {Grid::rg2, 7, nullptr},
-    {Grid::rg2, 8, nullptr}, {Grid::rg2, 10, nullptr}, {Grid::rg2, 11, nullptr},
-    {Grid::rg2, 12, nullptr}, {Grid::rg2, 14, nullptr}, {Grid::rg2, 15, nullptr},
-    {Grid::rg2, 16, nullptr}, {Grid::rg2, 17, nullptr},
-};
-// clang-format on
+// The summary table's rows: the result rows of rg1, then those of rg2.
+const GridRowInfo& SummaryRow(int tableRow) {
+    const auto i = static_cast<std::size_t>(tableRow - 1);
+    return i < kRg1Rows.size() ? kRg1Rows[i] : kRg2Rows[i - kRg1Rows.size()];
+}
 
 // A count is shown as typed. One typed with absurdly many characters (a
 // paste of thousands of digits) is shortened in the middle: laying out one
@@ -326,11 +319,12 @@ void TForm2::ResultsTable1() {
         return QString::fromStdString(source_->CellText(grid, column, row));
     };
     for (int tableRow = 1; tableRow <= 28; ++tableRow) {
-        const SummaryRow& source = kSummaryRows[tableRow - 1];
+        const GridRowInfo& source = SummaryRow(tableRow);
         WriteCell(ReportTable, tableRow, 0, text(source.grid, 0, source.row), rs::Navy11);
         // Crimson when the record holds a negative value for the row's
         // statistic, whatever the cell shows (a word, or a value rounded to zero).
-        const bool red = source.redWhenNegative && source.redWhenNegative(stats) < 0;
+        const Field field = RedWhenNegative(source.key);
+        const bool red = field && field(stats) < 0;
         WriteCell(ReportTable, tableRow, 1, text(source.grid, 1, source.row),
                   red ? rs::Red11 : rs::NormalText);
         if (tableRow <= 9) {

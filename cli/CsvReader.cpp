@@ -1,0 +1,103 @@
+#include "CsvReader.h"
+
+namespace quorvane::cli {
+
+int CsvReader::Get() {
+    if (pushed_ != -2) {
+        const int c = pushed_;
+        pushed_ = -2;
+        return c;
+    }
+    const int c = std::getc(in_);
+    if (c != EOF) ++bytes_;
+    return c;
+}
+
+bool CsvReader::ReadRawLine(std::string& line, long& lineNumber) {
+    line.clear();
+    int c = Get();
+    if (c == EOF) return false;
+    while (c != EOF && c != '\n') {
+        if (line.size() < maxRecord_) line.push_back(static_cast<char>(c));
+        c = Get();
+    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lineNumber = ++line_;
+    return true;
+}
+
+char CsvReader::DetectSeparator(const std::string& rawHeader) {
+    bool quoted = false;
+    for (char ch : rawHeader) {
+        if (ch == '"') quoted = !quoted;
+        if (!quoted && ch == '\t') return '\t';
+    }
+    return ',';
+}
+
+CsvReader::Status CsvReader::Next(std::vector<std::string>& fields, long& line) {
+    fields.clear();
+    int c = Get();
+    // Blank lines between records are skipped.
+    while (c == '\n' || c == '\r') {
+        if (c == '\n') ++line_;
+        c = Get();
+    }
+    if (c == EOF) return Status::End;
+    line = line_ + 1;
+    fields.emplace_back();
+    std::size_t size = 0;
+    bool quoted = false, tooLong = false;
+    for (;; c = Get()) {
+        if (c == EOF) {
+            ++line_;
+            if (quoted) return Status::UnbalancedQuote;
+            break;
+        }
+        if (++size > maxRecord_ && !tooLong) {
+            tooLong = true;
+            fields.assign(1, std::string());
+        }
+        const char ch = static_cast<char>(c);
+        if (quoted) {
+            if (ch == '"') {
+                const int next = Get();
+                if (next == '"') {
+                    if (!tooLong) fields.back().push_back('"');
+                } else {
+                    quoted = false;
+                    pushed_ = next;
+                }
+            } else {
+                if (ch == '\n') ++line_;
+                if (!tooLong) fields.back().push_back(ch);
+            }
+            continue;
+        }
+        if (ch == '\n') {
+            ++line_;
+            break;
+        }
+        if (ch == '\r') continue;
+        if (ch == '"' && (tooLong || fields.back().empty())) {
+            quoted = true;
+        } else if (ch == separator_) {
+            if (!tooLong) fields.emplace_back();
+        } else if (!tooLong) {
+            fields.back().push_back(ch);
+        }
+    }
+    return tooLong ? Status::TooLong : Status::Record;
+}
+
+std::string CsvField(const std::string& text, char separator) {
+    if (text.find_first_of(std::string("\"\n\r") + separator) == std::string::npos) return text;
+    std::string out = "\"";
+    for (char ch : text) {
+        if (ch == '"') out += '"';
+        out += ch;
+    }
+    return out + '"';
+}
+
+}  // namespace quorvane::cli

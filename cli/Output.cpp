@@ -1,0 +1,252 @@
+#include "Output.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/GridRows.h"
+
+namespace quorvane::cli {
+
+namespace {
+
+const Edit kMargins[] = {Edit::Edit26, Edit::Edit27, Edit::Edit28, Edit::Edit29, Edit::Edit30};
+const char* const kMarginNames[] = {"A+C", "B+D", "A+B", "C+D", "N"};
+const Edit kExpected[] = {Edit::Edit32, Edit::Edit33, Edit::Edit34, Edit::Edit35};
+const char* const kCellNames[] = {"A", "B", "C", "D"};
+
+std::string Trimmed(const char* label) {
+    std::string s(label);
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+std::string Padded(std::string s, std::size_t width) {
+    if (s.size() < width) s.append(width - s.size(), ' ');
+    return s;
+}
+
+void JsonString(std::string& out, const std::string& s) {
+    out += '"';
+    for (unsigned char c : s) {
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                if (c < 0x20) {
+                    char buf[8];
+                    std::snprintf(buf, sizeof buf, "\\u%04x", c);
+                    out += buf;
+                } else {
+                    out += static_cast<char>(c);
+                }
+        }
+    }
+    out += '"';
+}
+
+void JsonNumber(std::string& out, double v) {
+    const std::string s = ShortestNumber(v);
+    out += s.empty() ? "null" : s;
+}
+
+bool ExpectedLow(const TableResult& r) { return r.LabelShown(Label::Label62, false); }
+
+std::string ZeroCell(const TableResult& r) {
+    return r.LabelShown(Label::Label22, false) ? r.Label22Caption() : std::string();
+}
+
+}  // namespace
+
+std::string ShortestNumber(double v) {
+    if (!std::isfinite(v)) return {};
+    char buf[32];
+    const auto res = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, res.ptr);
+}
+
+std::string TextReport(const TableResult& r) {
+    std::string out;
+    out += "Counts        ";
+    for (int i = 0; i < 4; ++i) out += std::string(kCellNames[i]) + " = " + r.input[static_cast<std::size_t>(i)] + "   ";
+    out += "\nMargins       ";
+    for (int i = 0; i < 5; ++i) out += std::string(kMarginNames[i]) + " = " + r.Entry(kMargins[i]) + "   ";
+    out += "\nExpected      ";
+    for (int i = 0; i < 4; ++i) out += std::string(kCellNames[i]) + " = " + r.Entry(kExpected[i]) + "   ";
+    out += "\n\n";
+
+    out += Padded("Coefficient", 42) + Padded("Value", 11) + "Probability\n";
+    for (const GridRowInfo& row : kRg1Rows) {
+        out += Padded(Trimmed(row.label), 42) + Padded(r.Cell(Grid::rg1, 1, row.row), 11) +
+               r.Cell(Grid::rg1, 2, row.row) + "\n";
+    }
+    out += "\n" + Padded("Decision statistic", 56) + "Value\n";
+    for (const GridRowInfo& row : kRg2Rows) {
+        out += Padded(Trimmed(row.label), 56) + r.Cell(Grid::rg2, 1, row.row) + "\n";
+    }
+    out += "\nWarnings\n";
+    const std::string zero = ZeroCell(r);
+    out += "  zero cell: " + (zero.empty() ? std::string("none") : zero) + "\n";
+    out += std::string("  expected frequencies below 3: ") + (ExpectedLow(r) ? "yes" : "no") + "\n";
+
+    if (r.intervals) {
+        out += "\nInterval Estimates and Exact Tests (95% confidence)\n";
+        out += Padded("Statistic", 34) + Padded("Estimate", 11) + Padded("Lower 95%", 11) + Padded("Upper 95%", 11) +
+               "Method\n";
+        for (int i = 0; i < kIntervalRowCount; ++i) {
+            const IntervalRow& row = r.intervals->rows[static_cast<std::size_t>(i)];
+            out += Padded(Trimmed(kIntervalRows[static_cast<std::size_t>(i)].label), 34) +
+                   Padded(row.estimate.text, 11) + Padded(row.lower.text, 11) + Padded(row.upper.text, 11) +
+                   row.method + "\n";
+        }
+    }
+    if (r.outcome == Outcome::EqualCells) {
+        out += "\nAll four counts are equal: no association to test; the probabilities, odds and d' are not computed.\n";
+    }
+    if (r.outcome == Outcome::Error) out += "\nError: " + r.message + ".\n";
+    // No blanks at the ends of lines.
+    std::string trimmed;
+    std::size_t start = 0;
+    while (start < out.size()) {
+        std::size_t end = out.find('\n', start);
+        if (end == std::string::npos) end = out.size();
+        std::size_t last = end;
+        while (last > start && out[last - 1] == ' ') --last;
+        trimmed.append(out, start, last - start);
+        if (end < out.size()) trimmed += '\n';
+        start = end + 1;
+    }
+    return trimmed;
+}
+
+std::string JsonReport(const TableResult& r) {
+    std::string out = "{\"input\": [";
+    for (int i = 0; i < 4; ++i) {
+        if (i) out += ", ";
+        JsonString(out, r.input[static_cast<std::size_t>(i)]);
+    }
+    out += "], \"outcome\": \"";
+    out += OutcomeName(r.outcome);
+    out += "\", \"message\": ";
+    if (r.message.empty()) {
+        out += "null";
+    } else {
+        JsonString(out, r.message);
+    }
+    out += ", \"margins\": {";
+    for (int i = 0; i < 5; ++i) {
+        if (i) out += ", ";
+        JsonString(out, kMarginNames[i]);
+        out += ": ";
+        JsonString(out, r.Entry(kMargins[i]));
+    }
+    out += "}, \"expected\": {";
+    for (int i = 0; i < 4; ++i) {
+        if (i) out += ", ";
+        JsonString(out, kCellNames[i]);
+        out += ": ";
+        JsonString(out, r.Entry(kExpected[i]));
+    }
+    out += "}, \"coefficients\": [";
+    bool first = true;
+    for (const GridRowInfo& row : kRg1Rows) {
+        out += first ? "" : ", ";
+        first = false;
+        out += "{\"row\": " + std::to_string(row.row) + ", \"label\": ";
+        JsonString(out, Trimmed(row.label));
+        out += ", \"value\": ";
+        JsonString(out, r.Cell(Grid::rg1, 1, row.row));
+        out += ", \"probability\": ";
+        if (row.probability) {
+            JsonString(out, r.Cell(Grid::rg1, 2, row.row));
+        } else {
+            out += "null";
+        }
+        out += "}";
+    }
+    out += "], \"decisions\": [";
+    first = true;
+    for (const GridRowInfo& row : kRg2Rows) {
+        out += first ? "" : ", ";
+        first = false;
+        out += "{\"row\": " + std::to_string(row.row) + ", \"label\": ";
+        JsonString(out, Trimmed(row.label));
+        out += ", \"value\": ";
+        JsonString(out, r.Cell(Grid::rg2, 1, row.row));
+        out += "}";
+    }
+    out += "], \"warnings\": {\"zero_cell\": ";
+    const std::string zero = ZeroCell(r);
+    if (zero.empty()) {
+        out += "null";
+    } else {
+        JsonString(out, zero);
+    }
+    out += std::string(", \"expected_below_3\": ") + (ExpectedLow(r) ? "true" : "false");
+    out += "}, \"record\": {";
+    first = true;
+    for (const TableStatsField& f : kTableStatsFields) {
+        out += first ? "" : ", ";
+        first = false;
+        JsonString(out, f.name);
+        out += ": ";
+        JsonNumber(out, f.get(r.record));
+    }
+    out += "}, \"intervals\": ";
+    if (!r.intervals) {
+        out += "null}";
+        return out;
+    }
+    out += "{";
+    for (int i = 0; i < kIntervalRowCount; ++i) {
+        const IntervalRow& row = r.intervals->rows[static_cast<std::size_t>(i)];
+        if (i) out += ", ";
+        JsonString(out, kIntervalRows[static_cast<std::size_t>(i)].key);
+        out += ": {\"estimate\": ";
+        JsonNumber(out, row.estimate.value);
+        out += ", \"lower\": ";
+        JsonNumber(out, row.lower.value);
+        out += ", \"upper\": ";
+        JsonNumber(out, row.upper.value);
+        out += ", \"method\": ";
+        JsonString(out, row.method);
+        out += ", \"texts\": {\"estimate\": ";
+        JsonString(out, row.estimate.text);
+        out += ", \"lower\": ";
+        JsonString(out, row.lower.text);
+        out += ", \"upper\": ";
+        JsonString(out, row.upper.text);
+        out += "}}";
+    }
+    out += "}}";
+    return out;
+}
+
+std::vector<std::string> BatchColumns() {
+    std::vector<std::string> columns{"A", "B", "C", "D", "outcome", "message"};
+    for (const TableStatsField& f : kTableStatsFields) columns.emplace_back(f.name);
+    for (const IntervalRowInfo& info : kIntervalRows) {
+        columns.emplace_back(info.key);
+        columns.push_back(std::string(info.key) + "_lower");
+        columns.push_back(std::string(info.key) + "_upper");
+    }
+    return columns;
+}
+
+void BatchValues(const TableResult& r, std::vector<std::string>& out) {
+    for (const std::string& s : r.input) out.push_back(s);
+    out.emplace_back(OutcomeName(r.outcome));
+    out.push_back(r.message);
+    for (const TableStatsField& f : kTableStatsFields) out.push_back(ShortestNumber(f.get(r.record)));
+    for (int i = 0; i < kIntervalRowCount; ++i) {
+        const IntervalRow* row = r.intervals ? &r.intervals->rows[static_cast<std::size_t>(i)] : nullptr;
+        out.push_back(row ? ShortestNumber(row->estimate.value) : std::string());
+        out.push_back(row ? ShortestNumber(row->lower.value) : std::string());
+        out.push_back(row ? ShortestNumber(row->upper.value) : std::string());
+    }
+}
+
+}  // namespace quorvane::cli

@@ -1,0 +1,180 @@
+#include "TableComputation.h"
+
+#include "StatisticsEngine.h"
+
+namespace quorvane {
+
+const char* OutcomeName(Outcome outcome) {
+    switch (outcome) {
+        case Outcome::Complete: return "complete";
+        case Outcome::EqualCells: return "equal_cells";
+        case Outcome::Refused: return "refused";
+        case Outcome::Error: return "error";
+    }
+    return "error";
+}
+
+// ---------------------------------------------------------------------------
+// Recording
+
+namespace {
+
+int EntryIndex(Edit entry) {
+    switch (entry) {
+        case Edit::Edit1: return 0;
+        case Edit::Edit2: return 1;
+        case Edit::Edit3: return 2;
+        case Edit::Edit4: return 3;
+        default: return -1;
+    }
+}
+
+WindowWrite MakeWrite(WindowWrite::Kind kind) {
+    WindowWrite w;
+    w.kind = kind;
+    return w;
+}
+
+}  // namespace
+
+std::string RecordingWindow::EntryText(Edit entry) {
+    const int i = EntryIndex(entry);
+    return i < 0 ? std::string() : counts_[static_cast<std::size_t>(i)];
+}
+
+void RecordingWindow::SetEntryText(Edit entry, const std::string& text) {
+    WindowWrite w = MakeWrite(WindowWrite::Kind::EntryText);
+    w.entry = entry;
+    w.text = text;
+    writes.push_back(std::move(w));
+}
+
+WarningAnswer RecordingWindow::Warning(const std::string& message) {
+    if (!warning) warning = message;
+    return WarningAnswer::Ok;
+}
+
+void RecordingWindow::SetLabelVisible(Label label, bool visible) {
+    WindowWrite w = MakeWrite(WindowWrite::Kind::LabelVisible);
+    w.label = label;
+    w.visible = visible;
+    writes.push_back(std::move(w));
+}
+
+void RecordingWindow::SetLabel22Caption(const std::string& caption) {
+    WindowWrite w = MakeWrite(WindowWrite::Kind::Label22Caption);
+    w.text = caption;
+    writes.push_back(std::move(w));
+}
+
+void RecordingWindow::SetCellText(Grid grid, int column, int row, const std::string& text) {
+    WindowWrite w = MakeWrite(WindowWrite::Kind::CellText);
+    w.grid = grid;
+    w.column = column;
+    w.row = row;
+    w.text = text;
+    writes.push_back(std::move(w));
+}
+
+void RecordingWindow::SetRg1CellColour(int column, int row, Colour colour) {
+    WindowWrite w = MakeWrite(WindowWrite::Kind::CellColour);
+    w.column = column;
+    w.row = row;
+    w.colour = colour;
+    writes.push_back(std::move(w));
+}
+
+void RecordingWindow::EnableReport() { writes.push_back(MakeWrite(WindowWrite::Kind::EnableReport)); }
+
+void RecordingWindow::ClearIntervals() {
+    writes.push_back(MakeWrite(WindowWrite::Kind::ClearIntervals));
+    intervals.reset();
+}
+
+void RecordingWindow::ShowIntervals(const IntervalSection& section) {
+    writes.push_back(MakeWrite(WindowWrite::Kind::ShowIntervals));
+    intervals = section;
+}
+
+// ---------------------------------------------------------------------------
+// One table
+
+TableResult ComputeTable(const std::array<std::string, 4>& counts, const std::string& decimalSeparator) {
+    RecordingWindow window(counts);
+    StatisticsEngine engine(window, decimalSeparator);
+    TableResult result;
+    result.input = counts;
+    try {
+        engine.ComputeClick();
+        const TableStats& s = engine.Stats();
+        if (window.warning) {
+            result.outcome = Outcome::Refused;
+            result.message = *window.warning;
+        } else if (s.CellA == s.CellB && s.CellB == s.CellC && s.CellC == s.CellD) {
+            result.outcome = Outcome::EqualCells;
+        }
+    } catch (const FloatingPointError& fault) {
+        result.outcome = Outcome::Error;
+        result.message = fault.what();
+    }
+    result.record = engine.Stats();
+    result.writes = std::move(window.writes);
+    result.intervals = std::move(window.intervals);
+    return result;
+}
+
+// ---------------------------------------------------------------------------
+// The window's end state
+
+std::string TableResult::Entry(Edit entry) const {
+    std::string text;
+    for (const WindowWrite& w : writes) {
+        if (w.kind == WindowWrite::Kind::EntryText && w.entry == entry) text = w.text;
+    }
+    if (text.empty()) {
+        switch (entry) {
+            case Edit::Edit1: return input[0];
+            case Edit::Edit2: return input[1];
+            case Edit::Edit3: return input[2];
+            case Edit::Edit4: return input[3];
+            default: break;
+        }
+    }
+    return text;
+}
+
+std::string TableResult::Cell(Grid grid, int column, int row) const {
+    std::string text;
+    for (const WindowWrite& w : writes) {
+        if (w.kind == WindowWrite::Kind::CellText && w.grid == grid && w.column == column && w.row == row) {
+            text = w.text;
+        }
+    }
+    return text;
+}
+
+std::optional<Colour> TableResult::CellColour(int column, int row) const {
+    std::optional<Colour> colour;
+    for (const WindowWrite& w : writes) {
+        if (w.kind == WindowWrite::Kind::CellColour && w.column == column && w.row == row) colour = w.colour;
+    }
+    return colour;
+}
+
+bool TableResult::LabelShown(Label label, bool initially) const {
+    bool shown = initially;
+    for (const WindowWrite& w : writes) {
+        if (w.kind == WindowWrite::Kind::LabelVisible && w.label == label) shown = w.visible;
+    }
+    return shown;
+}
+
+std::string TableResult::Label22Caption() const {
+    std::string caption;
+    for (const WindowWrite& w : writes) {
+        if (w.kind == WindowWrite::Kind::Label22Caption) caption = w.text;
+    }
+    return caption;
+}
+
+}  // namespace quorvane

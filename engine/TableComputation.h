@@ -1,0 +1,95 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "Intervals.h"
+#include "TableStats.h"
+#include "WindowOps.h"
+
+namespace quorvane {
+
+// One computation of a table without a window: the same engine, the same
+// texts and colours in the same order, collected instead of shown.
+
+enum class Outcome : std::uint8_t {
+    Complete,    // every statistic computed
+    EqualCells,  // stopped at the equal-cells gate (all four counts equal)
+    Refused,     // an entry was empty, not a number, or negative: `message`
+    Error,       // an arithmetic fault ended it: `message`; what came before stands
+};
+
+const char* OutcomeName(Outcome outcome);  // "complete", "equal_cells", "refused", "error"
+
+// A write to the window, in the order the engine made it.
+struct WindowWrite {
+    enum class Kind : std::uint8_t {
+        EntryText, LabelVisible, Label22Caption, CellText, CellColour, EnableReport, ClearIntervals,
+        ShowIntervals,
+    };
+    Kind kind = Kind::EntryText;
+    Edit entry = Edit::Edit1;
+    Label label = Label::Label22;
+    bool visible = false;
+    Grid grid = Grid::rg1;
+    int column = 0;
+    int row = 0;
+    std::string text{};
+    Colour colour = 0;
+};
+
+struct TableResult {
+    std::array<std::string, 4> input;  // the four count texts as given
+    Outcome outcome = Outcome::Complete;
+    std::string message;               // the warning or error text, without a full stop
+    TableStats record;
+    std::vector<WindowWrite> writes;
+    std::optional<IntervalSection> intervals;
+
+    // What the window shows at the end (the last write of each place wins;
+    // places never written are empty, colours never set are nullopt).
+    std::string Entry(Edit entry) const;
+    std::string Cell(Grid grid, int column, int row) const;
+    std::optional<Colour> CellColour(int column, int row) const;  // rg1 only
+    bool LabelShown(Label label, bool initially) const;
+    std::string Label22Caption() const;
+};
+
+// Computes one table from its four count texts (A, B, C, D) with the entry
+// rules of the window, from a zeroed record. `decimalSeparator` is the one
+// the margin texts use.
+TableResult ComputeTable(const std::array<std::string, 4>& counts, const std::string& decimalSeparator = ".");
+
+// A window that records what the engine does and answers every warning with
+// OK. Front ends without a window drive the engine through it.
+class RecordingWindow : public WindowOps {
+public:
+    explicit RecordingWindow(const std::array<std::string, 4>& counts) : counts_(counts) {}
+
+    std::string EntryText(Edit entry) override;
+    void SetEntryText(Edit entry, const std::string& text) override;
+    WarningAnswer Warning(const std::string& message) override;
+    void FocusEntry(Edit) override {}
+    void CloseMainWindow() override {}
+    void SetLabelVisible(Label label, bool visible) override;
+    void SetLabel22Caption(const std::string& caption) override;
+    void SetCellText(Grid grid, int column, int row, const std::string& text) override;
+    void SetRg1CellColour(int column, int row, Colour colour) override;
+    void EnableReport() override;
+    void ClearIntervals() override;
+    void ShowIntervals(const IntervalSection& section) override;
+
+    std::vector<WindowWrite> writes;
+    std::optional<IntervalSection> intervals;
+    std::optional<std::string> warning;
+
+private:
+    std::array<std::string, 4> counts_;
+};
+
+}  // namespace quorvane
