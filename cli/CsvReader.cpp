@@ -90,14 +90,30 @@ CsvReader::Status CsvReader::Next(std::vector<std::string>& fields, long& line) 
     return tooLong ? Status::TooLong : Status::Record;
 }
 
-std::string CsvField(const std::string& text, char separator) {
-    if (text.find_first_of(std::string("\"\n\r") + separator) == std::string::npos) return text;
-    std::string out = "\"";
+void AppendCsvField(std::string& out, std::string_view text, char separator) {
+    bool plain = true;
+    for (char ch : text) {
+        if (ch == separator || ch == '"' || ch == '\n' || ch == '\r') {
+            plain = false;
+            break;
+        }
+    }
+    if (plain) {
+        out.append(text);
+        return;
+    }
+    out += '"';
     for (char ch : text) {
         if (ch == '"') out += '"';
         out += ch;
     }
-    return out + '"';
+    out += '"';
+}
+
+std::string CsvField(const std::string& text, char separator) {
+    std::string out;
+    AppendCsvField(out, text, separator);
+    return out;
 }
 
 }  // namespace quorvane::cli

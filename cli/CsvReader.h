@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quorvane::cli {
@@ -46,5 +47,6 @@ private:
 // A field as CSV or TSV writes it: quoted when it holds the separator, a
 // quote or a line break.
 std::string CsvField(const std::string& text, char separator);
+void AppendCsvField(std::string& out, std::string_view text, char separator);
 
 }  // namespace quorvane::cli

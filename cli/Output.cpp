@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "CsvReader.h"
 #include "engine/GridRows.h"
 
 namespace quorvane::cli {
@@ -236,16 +237,31 @@ std::vector<std::string> BatchColumns() {
     return columns;
 }
 
-void BatchValues(const TableResult& r, std::vector<std::string>& out) {
-    for (const std::string& s : r.input) out.push_back(s);
-    out.emplace_back(OutcomeName(r.outcome));
-    out.push_back(r.message);
-    for (const TableStatsField& f : kTableStatsFields) out.push_back(ShortestNumber(f.get(r.record)));
+void AppendBatchValues(const TableResult& r, char separator, std::string& out) {
+    const auto number = [&](double v) {
+        out += separator;
+        if (!std::isfinite(v)) return;
+        char buf[32];
+        const auto res = std::to_chars(buf, buf + sizeof buf, v);
+        out.append(buf, res.ptr);
+    };
+    const auto text = [&](std::string_view s) {
+        out += separator;
+        AppendCsvField(out, s, separator);
+    };
+    for (const std::string& s : r.input) text(s);
+    text(OutcomeName(r.outcome));
+    text(r.message);
+    for (const TableStatsField& f : kTableStatsFields) number(f.get(r.record));
     for (int i = 0; i < kIntervalRowCount; ++i) {
-        const IntervalRow* row = r.intervals ? &r.intervals->rows[static_cast<std::size_t>(i)] : nullptr;
-        out.push_back(row ? ShortestNumber(row->estimate.value) : std::string());
-        out.push_back(row ? ShortestNumber(row->lower.value) : std::string());
-        out.push_back(row ? ShortestNumber(row->upper.value) : std::string());
+        if (!r.intervals) {
+            out.append(3, separator);
+            continue;
+        }
+        const IntervalRow& row = r.intervals->rows[static_cast<std::size_t>(i)];
+        number(row.estimate.value);
+        number(row.lower.value);
+        number(row.upper.value);
     }
 }
 

@@ -19,7 +19,7 @@ std::string JsonReport(const TableResult& r);
 
 // The columns a batch writes after the passed-through ones.
 std::vector<std::string> BatchColumns();
-// One batch row's values for those columns.
-void BatchValues(const TableResult& r, std::vector<std::string>& out);
+// One batch row's values for those columns, each after a separator.
+void AppendBatchValues(const TableResult& r, char separator, std::string& out);
 
 }  // namespace quorvane::cli

@@ -8,8 +8,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <future>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <vector>
 
@@ -117,12 +121,58 @@ std::string Trim(const std::string& s) {
     return s.substr(a, s.find_last_not_of(" \t") - a + 1);
 }
 
+// One thread that runs one job at a time, handed over and waited for.
+class Worker {
+public:
+    Worker() : thread_([this] { Loop(); }) {}
+    ~Worker() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+    }
+    void Run(std::function<void()> job) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            job_ = std::move(job);
+        }
+        wake_.notify_all();
+    }
+    void Wait() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        done_.wait(lock, [this] { return !job_; });
+    }
+
+private:
+    void Loop() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return stop_ || job_; });
+            if (stop_) return;
+            lock.unlock();
+            job_();
+            lock.lock();
+            job_ = nullptr;
+            done_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_, done_;
+    std::function<void()> job_;
+    bool stop_ = false;
+    std::thread thread_;
+};
+
 struct Row {
     long line = 0;
     std::vector<std::string> passed;  // the passed-through fields
     std::array<std::string, 4> counts;
     std::string problem;  // a row that could not be read: its message
     std::string output;   // the formatted output line
+    const char* outcome = "";
 };
 
 class Batch {
@@ -158,6 +208,7 @@ public:
         }
         columns_ = names.size();
         outSeparator_ = o_.tsv ? '\t' : ',';
+        valueColumns_ = BatchColumns().size();
         if (!o_.json) WriteHeader();
 
         progress_ = !o_.quiet && isatty(STDERR_FILENO);
@@ -223,78 +274,66 @@ private:
         return true;
     }
 
-    void Format(Row& row, std::vector<std::string>& values) const {
-        values.clear();
-        if (!row.problem.empty()) {
-            TableResult r;
+    void Format(Row& row) const {
+        std::string& out = row.output;
+        out.clear();
+        TableResult r;
+        if (row.problem.empty()) {
+            r = ComputeTable(row.counts, ".", o_.json);
+            row.outcome = OutcomeName(r.outcome);
+        } else {
+            row.outcome = "unreadable";
             r.outcome = Outcome::Refused;
             r.message = row.problem;
-            r.input = row.counts;
-            if (o_.json) {
-                row.output = JsonReport(r) + "\n";
-                return;
-            }
-            BatchValues(r, values);
-            values[4] = "unreadable";
-        } else {
-            const TableResult r = ComputeTable(row.counts);
-            if (o_.json) {
-                row.output = JsonReport(r) + "\n";
-                return;
-            }
-            BatchValues(r, values);
         }
-        std::string out;
-        bool first = true;
-        const auto add = [&](const std::string& s) {
-            if (!first) out += outSeparator_;
-            first = false;
-            out += CsvField(s, outSeparator_);
-        };
-        for (const std::string& p : row.passed) add(p);
-        for (const std::string& v : values) add(v);
-        row.output = out + "\n";
+        if (o_.json) {
+            out = JsonReport(r);
+            if (!row.problem.empty()) {
+                const std::string refused = "\"outcome\": \"refused\"";
+                out.replace(out.find(refused), refused.size(), "\"outcome\": \"unreadable\"");
+            }
+            out += '\n';
+            return;
+        }
+        // The values, each after a separator.
+        std::string values;
+        if (row.problem.empty()) {
+            AppendBatchValues(r, outSeparator_, values);
+        } else {
+            values.append(4, outSeparator_);  // A to D
+            values += outSeparator_;
+            values += "unreadable";
+            values += outSeparator_;
+            AppendCsvField(values, row.problem, outSeparator_);
+            values.append(valueColumns_ - 6, outSeparator_);
+        }
+        for (std::size_t i = 0; i < row.passed.size(); ++i) {
+            if (i) out += outSeparator_;
+            AppendCsvField(out, row.passed[i], outSeparator_);
+        }
+        out.append(values, row.passed.empty() ? 1 : 0, std::string::npos);
+        out += '\n';
     }
 
-    // Both cores: the chunk's second half on a second thread; order kept.
+    // Both cores: the chunk's second half goes to a worker thread that lives
+    // for the whole batch; output order is kept.
     void Compute(std::vector<Row>& rows) {
         const std::size_t half = rows.size() / 2;
-        auto second = std::async(std::launch::async, [&] {
-            std::vector<std::string> values;
-            for (std::size_t i = half; i < rows.size(); ++i) Format(rows[i], values);
+        worker_.Run([this, &rows, half] {
+            for (std::size_t i = half; i < rows.size(); ++i) Format(rows[i]);
         });
-        std::vector<std::string> values;
-        for (std::size_t i = 0; i < half; ++i) Format(rows[i], values);
-        second.get();
+        for (std::size_t i = 0; i < half; ++i) Format(rows[i]);
+        worker_.Wait();
         for (const Row& r : rows) {
             if (!r.problem.empty()) {
                 ++unreadable_;
                 std::fprintf(stderr, "quorvane-cli: %s\n", r.problem.c_str());
-                continue;
-            }
-            // The outcome is the fifth value after the passed columns, or in the JSON.
-            if (r.output.find("\"outcome\": \"refused\"") != std::string::npos ||
-                (!o_.json && OutcomeOf(r) == "refused")) {
+            } else if (std::string_view(r.outcome) == "refused") {
                 ++refused_;
-            } else if (r.output.find("\"outcome\": \"error\"") != std::string::npos ||
-                       (!o_.json && OutcomeOf(r) == "error")) {
+            } else if (std::string_view(r.outcome) == "error") {
                 ++failed_;
             }
         }
-    }
-
-    std::string OutcomeOf(const Row& r) const {
-        // Skip the passed fields and A..D: the outcome is never quoted.
-        std::size_t pos = 0;
-        std::size_t skip = r.passed.size() + 4;
-        bool quoted = false;
-        for (; pos < r.output.size() && skip > 0; ++pos) {
-            const char ch = r.output[pos];
-            if (ch == '"') quoted = !quoted;
-            if (!quoted && ch == outSeparator_) --skip;
-        }
-        const std::size_t end = r.output.find(outSeparator_, pos);
-        return r.output.substr(pos, end - pos);
     }
 
     void Progress(bool last) {
@@ -303,7 +342,8 @@ private:
         lastProgress_ = now;
         const double seconds = std::chrono::duration<double>(now - started_).count();
         std::string text = "\r" + std::to_string(done_) + " rows, " +
-                           std::to_string(static_cast<long long>(seconds > 0 ? done_ / seconds : 0)) + " rows/s";
+                           std::to_string(static_cast<long long>(seconds > 0 ? static_cast<double>(done_) / seconds : 0)) +
+                           " rows/s";
         if (size_ > 0) {
             text += ", " + std::to_string(static_cast<int>(100.0 * static_cast<double>(reader_.BytesRead()) /
                                                            static_cast<double>(size_))) + "%";
@@ -319,11 +359,13 @@ private:
     std::vector<std::size_t> passColumns_;
     std::vector<std::string> passNames_;
     std::size_t columns_ = 0;
+    std::size_t valueColumns_ = 0;
     char outSeparator_ = ',';
     bool progress_ = false;
     std::chrono::steady_clock::time_point started_, lastProgress_;
     long long done_ = 0, refused_ = 0, failed_ = 0, unreadable_ = 0;
     std::string readError_;
+    Worker worker_;
 };
 
 int BatchRun(const Options& o) {

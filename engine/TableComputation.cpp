@@ -46,7 +46,7 @@ void RecordingWindow::SetEntryText(Edit entry, const std::string& text) {
     WindowWrite w = MakeWrite(WindowWrite::Kind::EntryText);
     w.entry = entry;
     w.text = text;
-    writes.push_back(std::move(w));
+    Keep(std::move(w));
 }
 
 WarningAnswer RecordingWindow::Warning(const std::string& message) {
@@ -58,13 +58,13 @@ void RecordingWindow::SetLabelVisible(Label label, bool visible) {
     WindowWrite w = MakeWrite(WindowWrite::Kind::LabelVisible);
     w.label = label;
     w.visible = visible;
-    writes.push_back(std::move(w));
+    Keep(std::move(w));
 }
 
 void RecordingWindow::SetLabel22Caption(const std::string& caption) {
     WindowWrite w = MakeWrite(WindowWrite::Kind::Label22Caption);
     w.text = caption;
-    writes.push_back(std::move(w));
+    Keep(std::move(w));
 }
 
 void RecordingWindow::SetCellText(Grid grid, int column, int row, const std::string& text) {
@@ -73,7 +73,7 @@ void RecordingWindow::SetCellText(Grid grid, int column, int row, const std::str
     w.column = column;
     w.row = row;
     w.text = text;
-    writes.push_back(std::move(w));
+    Keep(std::move(w));
 }
 
 void RecordingWindow::SetRg1CellColour(int column, int row, Colour colour) {
@@ -81,26 +81,27 @@ void RecordingWindow::SetRg1CellColour(int column, int row, Colour colour) {
     w.column = column;
     w.row = row;
     w.colour = colour;
-    writes.push_back(std::move(w));
+    Keep(std::move(w));
 }
 
-void RecordingWindow::EnableReport() { writes.push_back(MakeWrite(WindowWrite::Kind::EnableReport)); }
+void RecordingWindow::EnableReport() { Keep(MakeWrite(WindowWrite::Kind::EnableReport)); }
 
 void RecordingWindow::ClearIntervals() {
-    writes.push_back(MakeWrite(WindowWrite::Kind::ClearIntervals));
+    Keep(MakeWrite(WindowWrite::Kind::ClearIntervals));
     intervals.reset();
 }
 
 void RecordingWindow::ShowIntervals(const IntervalSection& section) {
-    writes.push_back(MakeWrite(WindowWrite::Kind::ShowIntervals));
+    Keep(MakeWrite(WindowWrite::Kind::ShowIntervals));
     intervals = section;
 }
 
 // ---------------------------------------------------------------------------
 // One table
 
-TableResult ComputeTable(const std::array<std::string, 4>& counts, const std::string& decimalSeparator) {
-    RecordingWindow window(counts);
+TableResult ComputeTable(const std::array<std::string, 4>& counts, const std::string& decimalSeparator,
+                         bool keepWrites) {
+    RecordingWindow window(counts, keepWrites);
     StatisticsEngine engine(window, decimalSeparator);
     TableResult result;
     result.input = counts;

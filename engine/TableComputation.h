@@ -63,13 +63,17 @@ struct TableResult {
 // Computes one table from its four count texts (A, B, C, D) with the entry
 // rules of the window, from a zeroed record. `decimalSeparator` is the one
 // the margin texts use.
-TableResult ComputeTable(const std::array<std::string, 4>& counts, const std::string& decimalSeparator = ".");
+// `keepWrites` false leaves `writes` empty (for front ends that need only
+// the record and the interval section).
+TableResult ComputeTable(const std::array<std::string, 4>& counts, const std::string& decimalSeparator = ".",
+                         bool keepWrites = true);
 
 // A window that records what the engine does and answers every warning with
 // OK. Front ends without a window drive the engine through it.
 class RecordingWindow : public WindowOps {
 public:
-    explicit RecordingWindow(const std::array<std::string, 4>& counts) : counts_(counts) {}
+    explicit RecordingWindow(const std::array<std::string, 4>& counts, bool keepWrites = true)
+        : counts_(counts), keepWrites_(keepWrites) {}
 
     std::string EntryText(Edit entry) override;
     void SetEntryText(Edit entry, const std::string& text) override;
@@ -89,7 +93,12 @@ public:
     std::optional<std::string> warning;
 
 private:
+    void Keep(WindowWrite w) {
+        if (keepWrites_) writes.push_back(std::move(w));
+    }
+
     std::array<std::string, 4> counts_;
+    bool keepWrites_;
 };
 
 }  // namespace quorvane
