@@ -152,7 +152,10 @@ bool FastScaled(double x, int decimals, std::uint64_t& scaled) {
         // 0.5 10^-q of 1. Within 10^-q, let the general way decide.
         const unsigned __int128 one = static_cast<unsigned __int128>(1) << -shift;
         const unsigned __int128 gap = one - (n & (one - 1));  // (1 - fraction) 2^s
-        if (gap <= one / kPow10[18 - digits] + 1) return false;
+        // gap <= one 10^-q, compared in extended precision with a margin
+        // (no 128-bit division): the doubtful side goes the general way.
+        const long double scaledGap = static_cast<long double>(gap) * static_cast<long double>(kPow10[18 - digits]);
+        if (scaledGap <= static_cast<long double>(one) * 1.000001L) return false;
     }
     const auto w = static_cast<std::uint64_t>(whole);
     scaled = w / 10 + (w % 10 >= 5 ? 1 : 0);

@@ -117,15 +117,16 @@ bool StatisticsEngine::CheckNegativeCounts() {
 // that stops at the equal-cells gate or at an arithmetic fault would otherwise
 // leave an earlier table's results beside the new one. Colours are kept.
 void StatisticsEngine::ClearResults() {
+    const std::string empty;
     for (Edit e : {Edit::Edit32, Edit::Edit33, Edit::Edit34, Edit::Edit35}) {
-        window_.SetEntryText(e, std::string());
+        window_.SetEntryText(e, empty);
     }
     for (int row = 1; row < cells::rg1::Rows; ++row) {
-        window_.SetCellText(Grid::rg1, V, row, std::string());
-        window_.SetCellText(Grid::rg1, P, row, std::string());
+        window_.SetCellText(Grid::rg1, V, row, empty);
+        window_.SetCellText(Grid::rg1, P, row, empty);
     }
     for (int row = 1; row < cells::rg2::Rows; ++row) {
-        window_.SetCellText(Grid::rg2, V, row, std::string());
+        window_.SetCellText(Grid::rg2, V, row, empty);
     }
     window_.SetLabelVisible(Label::Label22, false);
 }
@@ -136,7 +137,11 @@ void StatisticsEngine::ClearResults() {
 void StatisticsEngine::WriteNumber(Grid grid, int column, int row, double value, int width,
                                    int decimals, const char* suffix) {
     numberText_ = FixedText(value, width, decimals);
-    window_.SetCellText(grid, column, row, numberText_ + suffix);
+    if (*suffix == '\0') {
+        window_.SetCellText(grid, column, row, numberText_);
+    } else {
+        window_.SetCellText(grid, column, row, numberText_ + suffix);
+    }
 }
 
 void StatisticsEngine::SignColour(int column, int row, double value) {

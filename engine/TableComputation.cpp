@@ -43,6 +43,7 @@ std::string RecordingWindow::EntryText(Edit entry) {
 }
 
 void RecordingWindow::SetEntryText(Edit entry, const std::string& text) {
+    if (!keepWrites_) return;
     WindowWrite w = MakeWrite(WindowWrite::Kind::EntryText);
     w.entry = entry;
     w.text = text;
@@ -55,6 +56,7 @@ WarningAnswer RecordingWindow::Warning(const std::string& message) {
 }
 
 void RecordingWindow::SetLabelVisible(Label label, bool visible) {
+    if (!keepWrites_) return;
     WindowWrite w = MakeWrite(WindowWrite::Kind::LabelVisible);
     w.label = label;
     w.visible = visible;
@@ -62,12 +64,14 @@ void RecordingWindow::SetLabelVisible(Label label, bool visible) {
 }
 
 void RecordingWindow::SetLabel22Caption(const std::string& caption) {
+    if (!keepWrites_) return;
     WindowWrite w = MakeWrite(WindowWrite::Kind::Label22Caption);
     w.text = caption;
     Keep(std::move(w));
 }
 
 void RecordingWindow::SetCellText(Grid grid, int column, int row, const std::string& text) {
+    if (!keepWrites_) return;
     WindowWrite w = MakeWrite(WindowWrite::Kind::CellText);
     w.grid = grid;
     w.column = column;
@@ -77,6 +81,7 @@ void RecordingWindow::SetCellText(Grid grid, int column, int row, const std::str
 }
 
 void RecordingWindow::SetRg1CellColour(int column, int row, Colour colour) {
+    if (!keepWrites_) return;
     WindowWrite w = MakeWrite(WindowWrite::Kind::CellColour);
     w.column = column;
     w.row = row;
