@@ -1,5 +1,6 @@
 #include "GridModel.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace quorvane {
@@ -44,15 +45,56 @@ void GridModel::CellChanged(int column, int row, int role) {
 
 QString GridModel::CellText(int column, int row) const { return At(column, row).text; }
 
+GridModel::Cell& GridModel::Touch(int column, int row) {
+    Cell& cell = At(column, row);
+    if (collecting_) {
+        const std::size_t index = static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) +
+                                  static_cast<std::size_t>(column);
+        if (std::none_of(before_.begin(), before_.end(), [&](const auto& b) { return b.first == index; })) {
+            before_.emplace_back(index, cell);
+        }
+    }
+    return cell;
+}
+
+void GridModel::BeginChanges() {
+    collecting_ = true;
+    before_.clear();
+}
+
+void GridModel::EndChanges() {
+    collecting_ = false;
+    for (const auto& [index, old] : before_) {
+        const Cell& now = cells_[index];
+        const int column = static_cast<int>(index % static_cast<std::size_t>(columns_));
+        const int row = static_cast<int>(index / static_cast<std::size_t>(columns_));
+        if (now.text != old.text) CellChanged(column, row, Qt::DisplayRole);
+        if (now.font != old.font) CellChanged(column, row, Qt::ForegroundRole);
+    }
+    before_.clear();
+}
+
 void GridModel::SetCellText(int column, int row, const QString& text) {
-    At(column, row).text = text;
+    Cell& cell = Touch(column, row);
+    if (collecting_) {
+        cell.text = text;
+        return;
+    }
+    if (cell.text == text) return;
+    cell.text = text;
     CellChanged(column, row, Qt::DisplayRole);
 }
 
 QColor GridModel::CellFontColour(int column, int row) const { return At(column, row).font; }
 
 void GridModel::SetCellFontColour(int column, int row, const QColor& colour) {
-    At(column, row).font = colour;
+    Cell& cell = Touch(column, row);
+    if (collecting_) {
+        cell.font = colour;
+        return;
+    }
+    if (cell.font == colour) return;
+    cell.font = colour;
     CellChanged(column, row, Qt::ForegroundRole);
 }
 

@@ -35,6 +35,13 @@ public:
     Qt::Alignment CellAlignment(int column, int row) const;
     void SetCellAlignment(int column, int row, Qt::Alignment horizontal);
 
+    // Between these, text and font-colour changes are stored without telling
+    // the view; at the end it hears of the cells that ended up different from
+    // what they showed before (a cell cleared and refilled with the same text
+    // costs nothing on screen).
+    void BeginChanges();
+    void EndChanges();
+
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -49,6 +56,7 @@ private:
         Qt::Alignment alignment = Qt::AlignLeft;
     };
     Cell& At(int column, int row);
+    Cell& Touch(int column, int row);  // At, noting the cell's old state while collecting
     const Cell& At(int column, int row) const;
     void CellChanged(int column, int row, int role);
     QVariant CellData(const Cell& cell, int role) const;
@@ -56,6 +64,8 @@ private:
     int columns_;
     int rows_;
     std::vector<Cell> cells_;
+    bool collecting_ = false;
+    std::vector<std::pair<std::size_t, Cell>> before_;  // touched cells as they were
 };
 
 }  // namespace quorvane

@@ -286,16 +286,37 @@ void TForm1::ComputeClick() {
     // Only the arithmetic faults the engine detects are part of a command's
     // normal course; anything else is a programming error and is not dressed
     // up as one of them.
+    // The engine clears every result and writes it again: the window shows
+    // only what ends up different, once.
+    computing_ = true;
+    rg1->Model()->BeginChanges();
+    rg2->Model()->BeginChanges();
     QString error;
     try {
         engine_.ComputeClick();
     } catch (const FloatingPointError& fault) {
         error = QString::fromUtf8(fault.what());
     }
+    ShowWrites();
+    computing_ = false;
     // A computation that accepted its counts owns everything the window now
     // shows, including what it wrote before a fault.
     if (engine_.CountsAccepted()) CaptureReportData();
     if (!error.isEmpty() && errorHandler_) errorHandler_(error);
+}
+
+void TForm1::ShowWrites() {
+    for (const auto& [edit, text] : pendingEntries_) {
+        if (edit->text() != text) {
+            edit->setText(text);
+            edit->setCursorPosition(0);
+        }
+    }
+    pendingEntries_.clear();
+    for (ResultGrid* g : {rg1, rg2}) {
+        g->Model()->EndChanges();
+        if (computing_) g->Model()->BeginChanges();
+    }
 }
 
 void TForm1::CaptureReportData() {
@@ -403,11 +424,22 @@ std::string TForm1::EntryText(Edit entry) { return EditControl(entry)->text().to
 
 void TForm1::SetEntryText(Edit entry, const std::string& text) {
     QLineEdit* edit = EditControl(entry);
+    if (computing_) {
+        for (auto& [pending, value] : pendingEntries_) {
+            if (pending == edit) {
+                value = QString::fromStdString(text);
+                return;
+            }
+        }
+        pendingEntries_.emplace_back(edit, QString::fromStdString(text));
+        return;
+    }
     edit->setText(QString::fromStdString(text));
     edit->setCursorPosition(0);
 }
 
 WarningAnswer TForm1::Warning(const std::string& message) {
+    ShowWrites();  // the margins read so far stand beside the warning
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Warning"),
                     QString::fromStdString(message), QMessageBox::NoButton, this);
     // Same role for both, so they keep the order OK, Abort on every desktop.

@@ -98,12 +98,17 @@ protected:
 private:
     void FormCreate();
     void CaptureReportData();
+    // Shows what a computation has written so far (before a dialog, and at
+    // its end); between these, entry texts wait and grids collect changes.
+    void ShowWrites();
     void ShowHelpProblem(const QString& text);
 
     StatisticsEngine engine_;
     ReportSnapshot reportData_;
     std::optional<IntervalSection> intervals_;
     IntervalWindow* intervalWindow_ = nullptr;  // made when first opened
+    bool computing_ = false;
+    std::vector<std::pair<QLineEdit*, QString>> pendingEntries_;
     QDialog* form2_ = nullptr;
     ErrorHandler errorHandler_;
     HelpOpener helpOpener_;

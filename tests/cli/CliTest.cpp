@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cmath>
@@ -37,8 +38,9 @@ std::string Slurp(const std::string& path) {
 
 // Runs the program with `args` (and `input` on standard input).
 CliRun Cli(const std::vector<std::string>& args, const std::string& input = "") {
-    const std::string dir = ::testing::TempDir();
-    const std::string in = dir + "cli-in", out = dir + "cli-out", err = dir + "cli-err";
+    // Files of this process alone: CTest runs test programs side by side.
+    const std::string dir = ::testing::TempDir() + "quorvane-cli-" + std::to_string(getpid()) + "-";
+    const std::string in = dir + "in", out = dir + "out", err = dir + "err";
     std::ofstream(in, std::ios::binary) << input;
     std::string command = Quote(QUORVANE_CLI);
     for (const std::string& a : args) command += " " + Quote(a);

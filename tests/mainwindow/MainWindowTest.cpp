@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTemporaryDir>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextDocument>
 
@@ -263,6 +264,32 @@ TEST(MainWindow, MarginsUseTheLocalesDecimalSeparator) {
     EXPECT_EQ(w.Form1.Edit29->text(), "4,5");
     EXPECT_EQ(w.Form1.Edit30->text(), "7,25");
     EXPECT_EQ(w.Form1.Edit32->text(), "   2.0862") << "fixed-width numbers keep the full stop";
+}
+
+// A computation shows only what ends up different, once; what the warning
+// stands beside is on screen while it is open.
+TEST(MainWindow, ShowsOnlyWhatChangesAndTheMarginsBesideAWarning) {
+    Windows w;
+    w.ShowMain();
+    TypeCounts(w.Form1, "10", "5", "3", "12");
+    w.Form1.ComputeClick();
+    QSignalSpy changed(w.Form1.rg1->Model(), &QAbstractItemModel::dataChanged);
+    w.Form1.ComputeClick();
+    EXPECT_EQ(changed.count(), 0) << "the same table again: nothing changes on screen";
+    TypeCounts(w.Form1, "10", "5", "3", "13");
+    w.Form1.ComputeClick();
+    EXPECT_GT(changed.count(), 0);
+    EXPECT_EQ(w.Form1.rg1->Model()->CellText(1, 1), "   7.3001");
+
+    QString marginWhileOpen;
+    ModalAnswer ok([&](QWidget* box) {
+        marginWhileOpen = w.Form1.Edit28->text();
+        ClickButton(box, "OK");
+    });
+    TypeCounts(w.Form1, "4", "-2", "3", "12");
+    w.Form1.ComputeClick();
+    ASSERT_TRUE(ok.Handled());
+    EXPECT_EQ(marginWhileOpen, "2") << "A+B of the refused counts is shown with the warning";
 }
 
 TEST(MainWindow, WarningAbortEndsTheApplicationWithExitCodeZero) {
