@@ -25,7 +25,7 @@ printf '| what | median |\n|---|---|\n'
 printf '| Compute of 10, 5, 3, 12, engine alone (with the interval section) | %.1f µs |\n' "$(awk -v ns="$engine_ns" 'BEGIN { print ns / 1000 }')"
 printf '| interval section of 10, 5, 3, 12 | %.2f µs |\n' "$(awk -v ns="$intervals_ns" 'BEGIN { print ns / 1000 }')"
 printf '| interval section, slowest table with N = 2147483647 (balanced margins) | %.0f µs |\n' "$worst_us"
-printf '| Compute click through the real window, all cells updated | %s µs |\n' "$(value compute_click_us 1)"
+printf '| Compute click through the real window (the same table again: nothing is redrawn) | %s µs |\n' "$(value compute_click_us 1)"
 printf '| report document build | %s ms |\n' "$(value report_build_ms 1)"
 printf '| report printed to a PDF file | %s ms |\n' "$(value report_pdf_print_ms 1)"
 printf '| Generate a Report to the report painted | %s ms (a count of 100,001 characters: %s ms) |\n' \
