@@ -14,6 +14,33 @@ namespace quorvane {
 
 namespace {
 
+// Visits a frame's top-level items in order: tables whole, other frames
+// inside out, and paragraphs.
+template <typename OnTable, typename OnBlock>
+void WalkFrame(QTextFrame* frame, const OnTable& onTable, const OnBlock& onBlock) {
+    for (auto it = frame->begin(); !it.atEnd(); ++it) {
+        if (QTextFrame* child = it.currentFrame()) {
+            if (auto* table = qobject_cast<QTextTable*>(child)) {
+                onTable(table);
+            } else {
+                WalkFrame(child, onTable, onBlock);
+            }
+        } else if (it.currentBlock().isValid()) {
+            onBlock(it.currentBlock());
+        }
+    }
+}
+
+// Visits the paragraphs of a table cell.
+template <typename OnBlock>
+void ForEachCellBlock(const QTextTableCell& cell, const OnBlock& onBlock) {
+    const int end = cell.lastCursorPosition().position();
+    for (QTextBlock block = cell.firstCursorPosition().block(); block.isValid() && block.position() <= end;
+         block = block.next()) {
+        onBlock(block);
+    }
+}
+
 // Pixels (at 96 per inch) to twips.
 int Twips(double pixels) { return static_cast<int>(std::lround(pixels * 15)); }
 
@@ -143,16 +170,12 @@ private:
             }
             out += "\n";
             for (int c = 0; c < table->columns(); ++c) {
-                const QTextTableCell cell = table->cellAt(r, c);
-                QTextBlock block = cell.firstCursorPosition().block();
-                const int end = cell.lastCursorPosition().position();
                 bool first = true;
-                while (block.isValid() && block.position() <= end) {
+                ForEachCellBlock(table->cellAt(r, c), [&](const QTextBlock& block) {
                     if (!first) out += "\\par";
                     out += Paragraph(block, true);
                     first = false;
-                    block = block.next();
-                }
+                });
                 out += "\\cell\n";
             }
             out += "\\row\n";
@@ -160,17 +183,9 @@ private:
     }
 
     void WriteFrame(QTextFrame* frame, QByteArray& out) {
-        for (auto it = frame->begin(); !it.atEnd(); ++it) {
-            if (QTextFrame* child = it.currentFrame()) {
-                if (auto* table = qobject_cast<QTextTable*>(child)) {
-                    WriteTable(table, out);
-                } else {
-                    WriteFrame(child, out);
-                }
-            } else if (it.currentBlock().isValid()) {
-                out += Paragraph(it.currentBlock(), false) + "\\par\n";
-            }
-        }
+        WalkFrame(
+            frame, [&](QTextTable* table) { WriteTable(table, out); },
+            [&](const QTextBlock& block) { out += Paragraph(block, false) + "\\par\n"; });
     }
 
     const QTextDocument& document_;
@@ -260,9 +275,7 @@ private:
                     style += QStringLiteral("background-color:%1;").arg(Css(cf.background().color()));
                 }
                 out += QStringLiteral("<td style=\"%1\">").arg(style);
-                QTextBlock block = cell.firstCursorPosition().block();
-                const int end = cell.lastCursorPosition().position();
-                for (; block.isValid() && block.position() <= end; block = block.next()) out += Paragraph(block);
+                ForEachCellBlock(cell, [&](const QTextBlock& block) { out += Paragraph(block); });
                 out += QStringLiteral("</td>");
             }
             out += QStringLiteral("</tr>\n");
@@ -271,17 +284,9 @@ private:
     }
 
     void WriteFrame(QTextFrame* frame, QString& out) {
-        for (auto it = frame->begin(); !it.atEnd(); ++it) {
-            if (QTextFrame* child = it.currentFrame()) {
-                if (auto* table = qobject_cast<QTextTable*>(child)) {
-                    WriteTable(table, out);
-                } else {
-                    WriteFrame(child, out);
-                }
-            } else if (it.currentBlock().isValid()) {
-                out += Paragraph(it.currentBlock());
-            }
-        }
+        WalkFrame(
+            frame, [&](QTextTable* table) { WriteTable(table, out); },
+            [&](const QTextBlock& block) { out += Paragraph(block); });
     }
 
     const QTextDocument& document_;
@@ -289,42 +294,29 @@ private:
 
 QString CellText(const QTextTableCell& cell) {
     QStringList lines;
-    QTextBlock block = cell.firstCursorPosition().block();
-    const int end = cell.lastCursorPosition().position();
-    while (block.isValid() && block.position() <= end) {
-        lines << block.text();
-        block = block.next();
-    }
+    ForEachCellBlock(cell, [&](const QTextBlock& block) { lines << block.text(); });
     return lines.join(u' ');
 }
 
 void PlainFrame(QTextFrame* frame, QStringList& lines) {
-    for (auto it = frame->begin(); !it.atEnd(); ++it) {
-        if (QTextFrame* child = it.currentFrame()) {
-            auto* table = qobject_cast<QTextTable*>(child);
-            if (!table) {
-                PlainFrame(child, lines);
-                continue;
+    const auto table = [&](QTextTable* t) {
+        QList<int> widths(t->columns(), 0);
+        for (int r = 0; r < t->rows(); ++r) {
+            for (int c = 0; c < t->columns(); ++c) {
+                widths[c] = std::max(widths[c], static_cast<int>(CellText(t->cellAt(r, c)).size()));
             }
-            QList<int> widths(table->columns(), 0);
-            for (int r = 0; r < table->rows(); ++r) {
-                for (int c = 0; c < table->columns(); ++c) {
-                    widths[c] = std::max(widths[c], static_cast<int>(CellText(table->cellAt(r, c)).size()));
-                }
-            }
-            for (int r = 0; r < table->rows(); ++r) {
-                QString line;
-                for (int c = 0; c < table->columns(); ++c) {
-                    if (c > 0) line += QStringLiteral("  ");
-                    line += CellText(table->cellAt(r, c)).leftJustified(widths[c]);
-                }
-                while (line.endsWith(u' ')) line.chop(1);
-                lines << line;
-            }
-        } else if (it.currentBlock().isValid()) {
-            lines << it.currentBlock().text();
         }
-    }
+        for (int r = 0; r < t->rows(); ++r) {
+            QString line;
+            for (int c = 0; c < t->columns(); ++c) {
+                if (c > 0) line += QStringLiteral("  ");
+                line += CellText(t->cellAt(r, c)).leftJustified(widths[c]);
+            }
+            while (line.endsWith(u' ')) line.chop(1);
+            lines << line;
+        }
+    };
+    WalkFrame(frame, table, [&](const QTextBlock& block) { lines << block.text(); });
 }
 
 }  // namespace
