@@ -154,8 +154,10 @@ bool FastScaled(double x, int decimals, std::uint64_t& scaled) {
         const unsigned __int128 gap = one - (n & (one - 1));  // (1 - fraction) 2^s
         // gap <= one 10^-q, compared in extended precision with a margin
         // (no 128-bit division): the doubtful side goes the general way.
-        const long double scaledGap = static_cast<long double>(gap) * static_cast<long double>(kPow10[18 - digits]);
-        if (scaledGap <= static_cast<long double>(one) * 1.000001L) return false;
+        const long double gapValue = static_cast<long double>(static_cast<std::uint64_t>(gap >> 64)) * 0x1p64L +
+                                     static_cast<long double>(static_cast<std::uint64_t>(gap));
+        const long double scaledGap = gapValue * static_cast<long double>(kPow10[18 - digits]);
+        if (scaledGap <= std::ldexp(1.0L, -shift) * 1.000001L) return false;
     }
     const auto w = static_cast<std::uint64_t>(whole);
     scaled = w / 10 + (w % 10 >= 5 ? 1 : 0);

@@ -1,23 +1,19 @@
 #pragma once
 
-#include <array>
 #include <string>
 
-#include "EntryParser.h"
 #include "FloatChecks.h"
 #include "TableStats.h"
 #include "WindowOps.h"
 
 namespace quorvane {
 
-// The statistics of one 2x2 table. `ComputeClick` reads the four counts from
-// the window, checks them and computes every statistic in one fixed sequence,
-// writing each result to the window the moment it is known.
-//
-// An arithmetic fault (all counts zero, a zero row or column total, a count
-// beyond the double range) ends the command where it happens by throwing
-// FloatingPointError; everything written before stays. The caller shows the
-// error's message.
+// The Compute command of the main window. `ComputeClick` computes the table
+// whose counts the window's entries hold (`ComputeTable`, from the record the
+// previous computation left) and then replays what that computation wrote
+// onto the window, in the same order: the same texts, colours, labels,
+// warnings and answers, and the same stop at an arithmetic fault, which it
+// raises as a FloatingPointError once everything written before it is shown.
 class StatisticsEngine {
 public:
     explicit StatisticsEngine(WindowOps& window, std::string decimalSeparator = ".");
@@ -39,38 +35,11 @@ public:
     void SetDecimalSeparator(std::string separator) { decimalSeparator_ = std::move(separator); }
 
 private:
-    bool CheckEntries();
-    void ParseCounts();
-    void ShowMargins();
-    bool CheckNegativeCounts();
-    void ClearResults();
-    void ExpectedAndChiSquare();
-    void ClassificationRates();
-    void Coefficients();
-    void ExpectedLowCheck();
-    void TailProbabilities();
-    void OddsAndYuleQ();
-    void DetectionIndex();
-
-    // Shows a warning; Abort closes the window, anything else focuses `entry`.
-    void Warn(const std::string& message, Edit entry);
-
-    double LnGamma(double x);
-    void GammaSeries(double a, double x);
-    void GammaFraction(double a, double x);
-    void GammaTail(double a, double x);
-    double ChiSquareTail(double statistic);
-
-    void WriteNumber(Grid grid, int column, int row, double value, int width, int decimals,
-                     const char* suffix = "");
-    void SignColour(int column, int row, double value);
-
     WindowOps& window_;
     std::string decimalSeparator_;
     TableStats stats_;
     std::string numberText_;
-    std::array<ParsedEntry, 4> parsed_{};
-    bool countsAccepted_ = false;  // the four count entries as last read
+    bool countsAccepted_ = false;
 };
 
 // The approximate standard normal deviate whose lower-tail probability is p,

@@ -1,6 +1,6 @@
 #include "TableComputation.h"
 
-#include "StatisticsEngine.h"
+#include "TableEngine.h"
 
 namespace quorvane {
 
@@ -19,16 +19,6 @@ const char* OutcomeName(Outcome outcome) {
 
 namespace {
 
-int EntryIndex(Edit entry) {
-    switch (entry) {
-        case Edit::Edit1: return 0;
-        case Edit::Edit2: return 1;
-        case Edit::Edit3: return 2;
-        case Edit::Edit4: return 3;
-        default: return -1;
-    }
-}
-
 WindowWrite MakeWrite(WindowWrite::Kind kind) {
     WindowWrite w;
     w.kind = kind;
@@ -37,10 +27,7 @@ WindowWrite MakeWrite(WindowWrite::Kind kind) {
 
 }  // namespace
 
-std::string RecordingWindow::EntryText(Edit entry) {
-    const int i = EntryIndex(entry);
-    return i < 0 ? std::string() : counts_[static_cast<std::size_t>(i)];
-}
+std::string RecordingWindow::EntryText(Edit entry) { return read_(entry); }
 
 void RecordingWindow::SetEntryText(Edit entry, const std::string& text) {
     if (!keepWrites_) return;
@@ -52,7 +39,16 @@ void RecordingWindow::SetEntryText(Edit entry, const std::string& text) {
 
 WarningAnswer RecordingWindow::Warning(const std::string& message) {
     if (!warning) warning = message;
+    WindowWrite w = MakeWrite(WindowWrite::Kind::Warning);
+    w.text = message;
+    writes.push_back(std::move(w));  // kept always: the window must ask
     return WarningAnswer::Ok;
+}
+
+void RecordingWindow::FocusEntry(Edit entry) {
+    WindowWrite w = MakeWrite(WindowWrite::Kind::Focus);
+    w.entry = entry;
+    writes.push_back(std::move(w));
 }
 
 void RecordingWindow::SetLabelVisible(Label label, bool visible) {
@@ -104,12 +100,13 @@ void RecordingWindow::ShowIntervals(const IntervalSection& section) {
 // ---------------------------------------------------------------------------
 // One table
 
-TableResult ComputeTable(const std::array<std::string, 4>& counts, const std::string& decimalSeparator,
-                         bool keepWrites) {
-    RecordingWindow window(counts, keepWrites);
-    StatisticsEngine engine(window, decimalSeparator);
+TableResult ComputeTable(const EntryReader& read, const TableStats& previous, const std::string& numberText,
+                         const std::string& decimalSeparator, bool keepWrites) {
+    RecordingWindow window(read, keepWrites);
+    TableEngine engine(window, decimalSeparator);
+    engine.Stats() = previous;
+    engine.SetNumberText(numberText);
     TableResult result;
-    result.input = counts;
     try {
         engine.ComputeClick();
         const TableStats& s = engine.Stats();
@@ -122,10 +119,29 @@ TableResult ComputeTable(const std::array<std::string, 4>& counts, const std::st
     } catch (const FloatingPointError& fault) {
         result.outcome = Outcome::Error;
         result.message = fault.what();
+        result.fault = fault.fault();
     }
     result.record = engine.Stats();
+    result.countsAccepted = engine.CountsAccepted();
+    result.numberText = engine.NumberText();
     result.writes = std::move(window.writes);
     result.intervals = std::move(window.intervals);
+    return result;
+}
+
+TableResult ComputeTable(const std::array<std::string, 4>& counts, const std::string& decimalSeparator,
+                         bool keepWrites) {
+    const auto read = [&counts](Edit entry) {
+        switch (entry) {
+            case Edit::Edit1: return counts[0];
+            case Edit::Edit2: return counts[1];
+            case Edit::Edit3: return counts[2];
+            case Edit::Edit4: return counts[3];
+            default: return std::string();
+        }
+    };
+    TableResult result = ComputeTable(read, TableStats{}, std::string(), decimalSeparator, keepWrites);
+    result.input = counts;
     return result;
 }
 

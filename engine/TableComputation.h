@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -8,6 +9,7 @@
 #include <tuple>
 #include <vector>
 
+#include "FloatChecks.h"
 #include "Intervals.h"
 #include "TableStats.h"
 #include "WindowOps.h"
@@ -31,6 +33,8 @@ struct WindowWrite {
     enum class Kind : std::uint8_t {
         EntryText, LabelVisible, Label22Caption, CellText, CellColour, EnableReport, ClearIntervals,
         ShowIntervals,
+        Warning,  // `text`; the computation went on as after OK
+        Focus,    // `entry`: where OK puts the focus (Abort closes the window instead)
     };
     Kind kind = Kind::EntryText;
     Edit entry = Edit::Edit1;
@@ -50,6 +54,9 @@ struct TableResult {
     TableStats record;
     std::vector<WindowWrite> writes;
     std::optional<IntervalSection> intervals;
+    bool countsAccepted = false;                          // past the negative-count check
+    FloatFault fault = FloatFault::InvalidOperation;      // when the outcome is Error
+    std::string numberText;                               // the last number formatted
 
     // What the window shows at the end (the last write of each place wins;
     // places never written are empty, colours never set are nullopt).
@@ -59,6 +66,15 @@ struct TableResult {
     bool LabelShown(Label label, bool initially) const;
     std::string Label22Caption() const;
 };
+
+// Reads a count entry (Edit1 to Edit4) when the computation needs it.
+using EntryReader = std::function<std::string(Edit)>;
+
+// Computes one table whose counts `read` gives, from the record `previous`
+// (the fields a computation does not write keep their values) and the last
+// number text. Nothing is shown: the writes are collected.
+TableResult ComputeTable(const EntryReader& read, const TableStats& previous, const std::string& numberText,
+                         const std::string& decimalSeparator, bool keepWrites = true);
 
 // Computes one table from its four count texts (A, B, C, D) with the entry
 // rules of the window, from a zeroed record. `decimalSeparator` is the one
@@ -72,13 +88,14 @@ TableResult ComputeTable(const std::array<std::string, 4>& counts, const std::st
 // OK. Front ends without a window drive the engine through it.
 class RecordingWindow : public WindowOps {
 public:
-    explicit RecordingWindow(const std::array<std::string, 4>& counts, bool keepWrites = true)
-        : counts_(counts), keepWrites_(keepWrites) {}
+    RecordingWindow(EntryReader read, bool keepWrites) : read_(std::move(read)), keepWrites_(keepWrites) {
+        if (keepWrites_) writes.reserve(128);  // a complete table makes about a hundred
+    }
 
     std::string EntryText(Edit entry) override;
     void SetEntryText(Edit entry, const std::string& text) override;
     WarningAnswer Warning(const std::string& message) override;
-    void FocusEntry(Edit) override {}
+    void FocusEntry(Edit entry) override;
     void CloseMainWindow() override {}
     void SetLabelVisible(Label label, bool visible) override;
     void SetLabel22Caption(const std::string& caption) override;
@@ -97,7 +114,7 @@ private:
         if (keepWrites_) writes.push_back(std::move(w));
     }
 
-    std::array<std::string, 4> counts_;
+    EntryReader read_;
     bool keepWrites_;
 };
 

@@ -85,9 +85,10 @@ TEST(Compute, EmptyEntryStopsBeforeReadingTheRest) {
     Harness h;
     h.Compute("", "", "", "");
     EXPECT_EQ(h.window.log,
-              (std::vector<std::string>{"clear intervals", "hide Label62", "read Edit1",
+              (std::vector<std::string>{"read Edit1", "clear intervals", "hide Label62",
                                         "warning You have not specified the count for cell A",
-                                        "focus Edit1"}));
+                                        "focus Edit1"}))
+        << "only A is read; the window is then shown what the computation did";
 }
 
 TEST(Compute, MalformedEntryChangesNeitherRecordNorWindow) {

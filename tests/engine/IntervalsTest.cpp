@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <iomanip>
 #include <limits>
@@ -147,7 +148,11 @@ TEST(Intervals, ComputeShowsTheSectionOfTheAcceptedCounts) {
     // A refused table empties it: it never shows another table's numbers.
     ASSERT_EQ(h.Compute("10", "-5", "3", "12"), "");
     EXPECT_FALSE(h.window.intervals.has_value());
-    EXPECT_EQ(h.window.log.front(), "clear intervals");
+    // The first thing the window is told (after the entries are read).
+    const auto firstWrite = std::find_if(h.window.log.begin(), h.window.log.end(),
+                                         [](const std::string& l) { return l.rfind("read ", 0) != 0; });
+    ASSERT_NE(firstWrite, h.window.log.end());
+    EXPECT_EQ(*firstWrite, "clear intervals");
 }
 
 TEST(FisherExact, AgreesWithSmallTablesByHand) {
