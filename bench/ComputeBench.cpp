@@ -8,6 +8,7 @@
 
 #include "engine/Intervals.h"
 #include "engine/StatisticsEngine.h"
+#include "engine/TableEngine.h"
 
 namespace {
 
@@ -49,6 +50,18 @@ void BM_Compute_10_5_3_12(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Compute_10_5_3_12);
+
+// The computation alone, writing straight to a window that keeps nothing
+// (the Compute command above also records the writes and replays them).
+void BM_TableEngine_10_5_3_12(benchmark::State& state) {
+    NullWindow window;
+    TableEngine engine(window);
+    for (auto _ : state) {
+        engine.ComputeClick();
+        benchmark::DoNotOptimize(engine.Stats().DPrime);
+    }
+}
+BENCHMARK(BM_TableEngine_10_5_3_12);
 
 // What the interval section adds to a Compute.
 void BM_Intervals_10_5_3_12(benchmark::State& state) {

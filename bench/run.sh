@@ -12,6 +12,7 @@ engine=$("$build/bench/engine_bench" --benchmark_repetitions=10 --benchmark_repo
   --benchmark_format=csv 2>/dev/null)
 median() { awk -F, -v name="\"$1_median\"" '$1 == name { print $4 }' <<<"$engine"; }  # CPU time
 engine_ns=$(median BM_Compute_10_5_3_12)
+direct_ns=$(median BM_TableEngine_10_5_3_12)
 intervals_ns=$(median BM_Intervals_10_5_3_12)
 worst_us=0
 for sd in 0 1 2 3 4 8 37; do
@@ -22,7 +23,8 @@ window=$(RUNS=${RUNS:-21} bash bench/window.sh "$build")
 value() { awk -v key="$1" -v n="$2" '$1 == key { if (++seen == n) print $2 }' <<<"$window"; }
 
 printf '| what | median |\n|---|---|\n'
-printf '| Compute of 10, 5, 3, 12, engine alone (with the interval section) | %.1f µs |\n' "$(awk -v ns="$engine_ns" 'BEGIN { print ns / 1000 }')"
+printf '| Compute of 10, 5, 3, 12, engine alone (with the interval section) | %.1f µs (the computation writing straight to a null window: %.1f µs) |\n' \
+  "$(awk -v ns="$engine_ns" 'BEGIN { print ns / 1000 }')" "$(awk -v ns="$direct_ns" 'BEGIN { print ns / 1000 }')"
 printf '| interval section of 10, 5, 3, 12 | %.2f µs |\n' "$(awk -v ns="$intervals_ns" 'BEGIN { print ns / 1000 }')"
 printf '| interval section, slowest table with N = 2147483647 (balanced margins) | %.0f µs |\n' "$worst_us"
 printf '| Compute click through the real window (the same table again: nothing is redrawn) | %s µs |\n' "$(value compute_click_us 1)"

@@ -154,10 +154,12 @@ bool FastScaled(double x, int decimals, std::uint64_t& scaled) {
         const unsigned __int128 gap = one - (n & (one - 1));  // (1 - fraction) 2^s
         // gap <= one 10^-q, compared in extended precision with a margin
         // (no 128-bit division): the doubtful side goes the general way.
-        const long double gapValue = static_cast<long double>(static_cast<std::uint64_t>(gap >> 64)) * 0x1p64L +
-                                     static_cast<long double>(static_cast<std::uint64_t>(gap));
-        const long double scaledGap = gapValue * static_cast<long double>(kPow10[18 - digits]);
-        if (scaledGap <= std::ldexp(1.0L, -shift) * 1.000001L) return false;
+        const double gapValue = static_cast<double>(static_cast<std::uint64_t>(gap >> 64)) * 0x1p64 +
+                                static_cast<double>(static_cast<std::uint64_t>(gap));
+        const double scaledGap = gapValue * static_cast<double>(kPow10[18 - digits]);
+        // 2^s built directly (s <= 120): no library call on this path.
+        const auto oneValue = std::bit_cast<double>(static_cast<std::uint64_t>(1023 - shift) << 52);
+        if (scaledGap <= oneValue * 1.000001) return false;
     }
     const auto w = static_cast<std::uint64_t>(whole);
     scaled = w / 10 + (w % 10 >= 5 ? 1 : 0);
