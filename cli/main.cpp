@@ -226,7 +226,7 @@ public:
         std::fflush(stdout);
         std::fprintf(stderr, "quorvane-cli: %lld rows: %lld refused, %lld failed, %lld unreadable\n", done_, refused_,
                      failed_, unreadable_);
-        return unreadable_ == 0 && readError_.empty() ? 0 : 1;
+        return unreadable_ == 0 ? 0 : 1;
     }
 
 private:
@@ -364,7 +364,6 @@ private:
     bool progress_ = false;
     std::chrono::steady_clock::time_point started_, lastProgress_;
     long long done_ = 0, refused_ = 0, failed_ = 0, unreadable_ = 0;
-    std::string readError_;
     Worker worker_;
 };
 

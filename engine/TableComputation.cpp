@@ -19,6 +19,17 @@ const char* OutcomeName(Outcome outcome) {
 
 namespace {
 
+// The position of a count entry among A, B, C, D; -1 for any other entry.
+int CountIndex(Edit entry) {
+    switch (entry) {
+        case Edit::Edit1: return 0;
+        case Edit::Edit2: return 1;
+        case Edit::Edit3: return 2;
+        case Edit::Edit4: return 3;
+        default: return -1;
+    }
+}
+
 WindowWrite MakeWrite(WindowWrite::Kind kind) {
     WindowWrite w;
     w.kind = kind;
@@ -132,13 +143,8 @@ TableResult ComputeTable(const EntryReader& read, const TableStats& previous, co
 TableResult ComputeTable(const std::array<std::string, 4>& counts, const std::string& decimalSeparator,
                          bool keepWrites) {
     const auto read = [&counts](Edit entry) {
-        switch (entry) {
-            case Edit::Edit1: return counts[0];
-            case Edit::Edit2: return counts[1];
-            case Edit::Edit3: return counts[2];
-            case Edit::Edit4: return counts[3];
-            default: return std::string();
-        }
+        const int i = CountIndex(entry);
+        return i < 0 ? std::string() : counts[static_cast<std::size_t>(i)];
     };
     TableResult result = ComputeTable(read, TableStats{}, std::string(), decimalSeparator, keepWrites);
     result.input = counts;
@@ -153,15 +159,8 @@ std::string TableResult::Entry(Edit entry) const {
     for (const WindowWrite& w : writes) {
         if (w.kind == WindowWrite::Kind::EntryText && w.entry == entry) text = w.text;
     }
-    if (text.empty()) {
-        switch (entry) {
-            case Edit::Edit1: return input[0];
-            case Edit::Edit2: return input[1];
-            case Edit::Edit3: return input[2];
-            case Edit::Edit4: return input[3];
-            default: break;
-        }
-    }
+    const int i = CountIndex(entry);
+    if (text.empty() && i >= 0) return input[static_cast<std::size_t>(i)];
     return text;
 }
 

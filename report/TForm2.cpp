@@ -20,7 +20,6 @@
 #include "DocumentExport.h"
 #include "ReportDate.h"
 #include "ReportStyles.h"
-#include "engine/CellMap.h"
 #include "engine/GridRows.h"
 #include "widgets/Fonts.h"
 #include "widgets/GlowButton.h"
