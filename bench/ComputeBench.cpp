@@ -8,6 +8,7 @@
 
 #include "engine/Intervals.h"
 #include "engine/StatisticsEngine.h"
+#include "engine/TableComputation.h"
 #include "engine/TableEngine.h"
 
 namespace {
@@ -24,13 +25,13 @@ public:
             default: return "12";
         }
     }
-    void SetEntryText(Edit, const std::string& text) override { benchmark::DoNotOptimize(text.data()); }
-    WarningAnswer Warning(const std::string&) override { return WarningAnswer::Ok; }
+    void SetEntryText(Edit, std::string_view text) override { benchmark::DoNotOptimize(text.data()); }
+    WarningAnswer Warning(std::string_view) override { return WarningAnswer::Ok; }
     void FocusEntry(Edit) override {}
     void CloseMainWindow() override {}
     void SetLabelVisible(Label, bool) override {}
-    void SetLabel22Caption(const std::string&) override {}
-    void SetCellText(Grid, int, int, const std::string& text) override {
+    void SetLabel22Caption(std::string_view) override {}
+    void SetCellText(Grid, int, int, std::string_view text) override {
         benchmark::DoNotOptimize(text.data());
     }
     void SetRg1CellColour(int, int, Colour) override {}
@@ -62,6 +63,43 @@ void BM_TableEngine_10_5_3_12(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TableEngine_10_5_3_12);
+
+// The Compute command without the interval section: the computation, its
+// record of every write, and the replay onto the window.
+void BM_Compute_NoIntervals_10_5_3_12(benchmark::State& state) {
+    NullWindow window;
+    StatisticsEngine engine(window);
+    engine.SetIntervals(false);
+    for (auto _ : state) {
+        engine.ComputeClick();
+        benchmark::DoNotOptimize(engine.Stats().DPrime);
+    }
+}
+BENCHMARK(BM_Compute_NoIntervals_10_5_3_12);
+
+// The computation alone without the interval section, straight to a window
+// that keeps nothing.
+void BM_TableEngine_NoIntervals_10_5_3_12(benchmark::State& state) {
+    NullWindow window;
+    TableEngine engine(window);
+    engine.SetIntervals(false);
+    for (auto _ : state) {
+        engine.ComputeClick();
+        benchmark::DoNotOptimize(engine.Stats().DPrime);
+    }
+}
+BENCHMARK(BM_TableEngine_NoIntervals_10_5_3_12);
+
+// What a batch computes for each table: the record and the interval values,
+// no texts, no writes kept.
+void BM_ComputeTable_Batch_10_5_3_12(benchmark::State& state) {
+    const std::array<std::string, 4> counts{"10", "5", "3", "12"};
+    for (auto _ : state) {
+        TableResult r = ComputeTable(counts, ".", ComputeOptions{false, false, true});
+        benchmark::DoNotOptimize(r.record.DPrime);
+    }
+}
+BENCHMARK(BM_ComputeTable_Batch_10_5_3_12);
 
 // What the interval section adds to a Compute.
 void BM_Intervals_10_5_3_12(benchmark::State& state) {

@@ -279,7 +279,7 @@ private:
         out.clear();
         TableResult r;
         if (row.problem.empty()) {
-            r = ComputeTable(row.counts, ".", o_.json);
+            r = ComputeTable(row.counts, ".", o_.json ? ComputeOptions{} : ComputeOptions{false, false, true});
             row.outcome = OutcomeName(r.outcome);
         } else {
             row.outcome = "unreadable";

@@ -42,8 +42,10 @@ inline constexpr Ext kDoubleOverflowThreshold = 0x1.fffffffffffff8p1023L;
 // Rounds an extended value to double, as storing into a variable or a record
 // field does.
 inline double Store(Ext v) {
-    if (std::isnan(v)) RaiseFault(FloatFault::InvalidOperation);
-    if (std::fabs(v) >= kDoubleOverflowThreshold) RaiseFault(FloatFault::Overflow);
+    // One comparison for the common case: it is false for NaN too.
+    if (!(std::fabs(v) < kDoubleOverflowThreshold)) [[unlikely]] {
+        RaiseFault(std::isnan(v) ? FloatFault::InvalidOperation : FloatFault::Overflow);
+    }
     return static_cast<double>(v);
 }
 

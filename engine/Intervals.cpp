@@ -21,13 +21,14 @@ constexpr Ext kLargestN = 2147483647;
 // ---------------------------------------------------------------------------
 // Cells
 
-IntervalCell Number(double x, const IntervalRowInfo& info) {
-    if (std::isnan(x)) return {x, "n/a", colours::Black};
-    if (std::isinf(x)) return {x, "Infinite", colours::Black};
+IntervalCell Number(double x, const IntervalRowInfo& info, bool texts) {
+    if (std::isnan(x)) return {x, texts ? "n/a" : "", colours::Black};
+    if (std::isinf(x)) return {x, texts ? "Infinite" : "", colours::Black};
     const Colour colour = info.kind == IntervalKind::PValue ? colours::Blue
                           : x < 0                           ? colours::WarningRed
                                                             : colours::Black;
-    return {x, FixedText(x, info.width, info.decimals), colour};
+    if (!texts) return {x, std::string(), colour};
+    return {x, std::string(FixedDigits(x, info.width, info.decimals).View()), colour};
 }
 
 IntervalCell Empty() { return {kNaN, std::string(), colours::Black}; }
@@ -252,7 +253,7 @@ double McNemarExact(std::uint64_t b, std::uint64_t c) {
 
 // ---------------------------------------------------------------------------
 
-IntervalSection ComputeIntervals(double Ad, double Bd, double Cd, double Dd) {
+IntervalSection ComputeIntervals(double Ad, double Bd, double Cd, double Dd, bool texts) {
     IntervalSection out;
     const Ext A = Ad, B = Bd, C = Cd, D = Dd;
     const Ext n1 = A + C, n0 = B + D, m1 = A + B, m0 = C + D, N = n1 + n0;
@@ -264,10 +265,10 @@ IntervalSection ComputeIntervals(double Ad, double Bd, double Cd, double Dd) {
     const auto set = [&](int row, const Estimate& e, bool withInterval = true) {
         const IntervalRowInfo& info = kIntervalRows[static_cast<std::size_t>(row)];
         IntervalRow& r = out.rows[static_cast<std::size_t>(row)];
-        r.estimate = Number(e.estimate, info);
-        r.lower = withInterval ? Number(e.lower, info) : Empty();
-        r.upper = withInterval ? Number(e.upper, info) : Empty();
-        r.method = info.method;
+        r.estimate = Number(e.estimate, info, texts);
+        r.lower = withInterval ? Number(e.lower, info, texts) : Empty();
+        r.upper = withInterval ? Number(e.upper, info, texts) : Empty();
+        if (texts) r.method = info.method;
     };
 
     // Accuracy proportions.
@@ -292,7 +293,7 @@ IntervalSection ComputeIntervals(double Ad, double Bd, double Cd, double Dd) {
         };
         for (int i = 0; i < 4; ++i) {
             set(6 + i, anyMarginZero ? Estimate{} : ratios[i]);
-            if (zero && !anyMarginZero) out.rows[6 + static_cast<std::size_t>(i)].method += ", 0.5 added";
+            if (texts && zero && !anyMarginZero) out.rows[6 + static_cast<std::size_t>(i)].method += ", 0.5 added";
         }
     }
 
@@ -342,7 +343,9 @@ IntervalSection ComputeIntervals(double Ad, double Bd, double Cd, double Dd) {
         for (int i = 0; i < 3; ++i) {
             set(14 + i, {values[i]}, false);
             std::string& method = out.rows[14 + static_cast<std::size_t>(i)].method;
-            if (!whole) {
+            if (!texts) {
+                continue;
+            } else if (!whole) {
                 method = "needs whole counts";
             } else if (!fits) {
                 method = "N above 2147483647";

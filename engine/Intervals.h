@@ -81,7 +81,9 @@ inline constexpr double kZ975 = 1.959963984540054;
 // Every row for the counts A, B, C, D (each >= 0, finite). Pure: reads and
 // writes nothing else and raises no floating-point fault; a result that is
 // not finite is shown as a word instead.
-IntervalSection ComputeIntervals(double A, double B, double C, double D);
+// With `texts` false the texts stay empty (the values and colours are the
+// same): for front ends that write only the numbers.
+IntervalSection ComputeIntervals(double A, double B, double C, double D, bool texts = true);
 
 // Fisher's exact test of a table with whole counts: the two-sided p (the
 // probability of every table with the same margins at most as probable as

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <algorithm>
 #include <string_view>
 
@@ -166,7 +167,9 @@ bool FastScaled(double x, int decimals, std::uint64_t& scaled) {
     return true;
 }
 
-std::string FixedFromScaled(bool negative, std::uint64_t scaled, int width, int decimals) {
+// Writes the text of the scaled integer into `out` (room for 64 characters)
+// and returns its length.
+std::size_t FixedFromScaled(char* out, bool negative, std::uint64_t scaled, int width, int decimals) {
     char buf[48];
     char* end = buf + sizeof buf;
     char* p = end;
@@ -180,21 +183,37 @@ std::string FixedFromScaled(bool negative, std::uint64_t scaled, int width, int 
         scaled /= 10;
     } while (scaled != 0);
     if (negative) *--p = '-';
-    const auto length = static_cast<int>(end - p);
-    std::string out;
-    out.reserve(static_cast<std::size_t>(std::max(width, length)));
-    if (length < width) out.append(static_cast<std::size_t>(width - length), ' ');
-    out.append(p, end);
-    return out;
+    const auto length = static_cast<std::size_t>(end - p);
+    const std::size_t pad = width > static_cast<int>(length) ? static_cast<std::size_t>(width) - length : 0;
+    std::memset(out, ' ', pad);
+    std::memcpy(out + pad, p, length);
+    return pad + length;
 }
 
 }  // namespace
 
-std::string FixedText(double x, int width, int decimals) {
+void FixedDigits(FixedChars& out, double x, int width, int decimals) {
     std::uint64_t scaled = 0;
-    if (x == 0) return FixedFromScaled(false, 0, width, decimals);
-    if (FastScaled(x, decimals, scaled)) return FixedFromScaled(x < 0, scaled, width, decimals);
-    return FixedTextGeneral(x, width, decimals);
+    if (width <= FixedChars::kMaxWidth && decimals <= FixedChars::kMaxDecimals) {
+        if (x == 0) {
+            out.size = FixedFromScaled(out.chars.data(), false, 0, width, decimals);
+            return;
+        }
+        if (FastScaled(x, decimals, scaled)) {
+            out.size = FixedFromScaled(out.chars.data(), x < 0, scaled, width, decimals);
+            return;
+        }
+    }
+    const std::string text = FixedTextGeneral(x, width, decimals);
+    out.size = std::min(text.size(), out.chars.size());
+    std::memcpy(out.chars.data(), text.data(), out.size);
+}
+
+std::string FixedText(double x, int width, int decimals) {
+    if (width > FixedChars::kMaxWidth || decimals > FixedChars::kMaxDecimals) {
+        return FixedTextGeneral(x, width, decimals);
+    }
+    return std::string(FixedDigits(x, width, decimals).View());
 }
 
 std::string FixedTextGeneral(double x, int width, int decimals) {
@@ -235,6 +254,17 @@ std::string GeneralText(long double x, std::string_view decimalSeparator) {
     if (x == 0 || !std::isfinite(x)) {
         if (x == 0) return "0";
         return std::isnan(x) ? "NAN" : (x < 0 ? "-INF" : "INF");
+    }
+    // A whole number below 10^15 (any sum of ordinary counts) is its digits.
+    // (Tested in double: the extended-precision rounding instructions are slow.)
+    const auto asDouble = static_cast<double>(x);
+    if (static_cast<long double>(asDouble) == x && std::fabs(asDouble) < 1e15) {
+        const auto whole = static_cast<long long>(asDouble);
+        if (static_cast<double>(whole) == asDouble) {
+            char buf[24];
+            const auto res = std::to_chars(buf, buf + sizeof buf, whole);
+            return std::string(buf, res.ptr);
+        }
     }
     Decimal d = DecimalForm18(x);
     RoundDigits(d, 15);

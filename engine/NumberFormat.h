@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -18,6 +20,23 @@ namespace quorvane {
 // not negative. Magnitudes of 2^119 (about 6.6e35) and above are written in
 // exponent form, "d.ddddE+nn", with `decimals` places in the mantissa.
 std::string FixedText(double x, int width, int decimals);
+
+// The same text in a buffer of its own, for the formatting that runs dozens
+// of times per table: no allocation. Widths up to 20 and up to 8 decimals;
+// the text is then at most 47 characters (fixed notation stops below 2^119).
+struct FixedChars {
+    static constexpr int kMaxWidth = 20;
+    static constexpr int kMaxDecimals = 8;
+    std::array<char, 64> chars;
+    std::size_t size = 0;
+    std::string_view View() const { return {chars.data(), size}; }
+};
+void FixedDigits(FixedChars& out, double x, int width, int decimals);
+inline FixedChars FixedDigits(double x, int width, int decimals) {
+    FixedChars out;
+    FixedDigits(out, x, width, decimals);
+    return out;
+}
 
 // The same text, always worked out from the 18-digit decimal form (FixedText
 // takes an exact integer shortcut where it gives the same text).

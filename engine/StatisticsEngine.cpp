@@ -9,7 +9,7 @@ StatisticsEngine::StatisticsEngine(WindowOps& window, std::string decimalSeparat
 
 void StatisticsEngine::ComputeClick() {
     const TableResult r = ComputeTable([this](Edit entry) { return window_.EntryText(entry); }, stats_,
-                                       numberText_, decimalSeparator_);
+                                       numberText_, decimalSeparator_, ComputeOptions{true, true, intervals_});
     stats_ = r.record;
     numberText_ = r.numberText;
     countsAccepted_ = r.countsAccepted;
@@ -17,10 +17,10 @@ void StatisticsEngine::ComputeClick() {
     bool aborted = false;
     for (const WindowWrite& w : r.writes) {
         switch (w.kind) {
-            case WindowWrite::Kind::EntryText: window_.SetEntryText(w.entry, w.text); break;
+            case WindowWrite::Kind::EntryText: window_.SetEntryText(w.entry, r.Text(w)); break;
             case WindowWrite::Kind::LabelVisible: window_.SetLabelVisible(w.label, w.visible); break;
-            case WindowWrite::Kind::Label22Caption: window_.SetLabel22Caption(w.text); break;
-            case WindowWrite::Kind::CellText: window_.SetCellText(w.grid, w.column, w.row, w.text); break;
+            case WindowWrite::Kind::Label22Caption: window_.SetLabel22Caption(r.Text(w)); break;
+            case WindowWrite::Kind::CellText: window_.SetCellText(w.grid, w.column, w.row, r.Text(w)); break;
             case WindowWrite::Kind::CellColour: window_.SetRg1CellColour(w.column, w.row, w.colour); break;
             case WindowWrite::Kind::EnableReport: window_.EnableReport(); break;
             case WindowWrite::Kind::ClearIntervals: window_.ClearIntervals(); break;
@@ -30,7 +30,7 @@ void StatisticsEngine::ComputeClick() {
             case WindowWrite::Kind::Warning:
                 // The user answers here: Abort closes the window, anything
                 // else puts the focus in the entry concerned.
-                if (window_.Warning(w.text) == WarningAnswer::Abort) {
+                if (window_.Warning(r.Text(w)) == WarningAnswer::Abort) {
                     window_.CloseMainWindow();
                     aborted = true;
                 }

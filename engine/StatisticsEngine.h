@@ -34,12 +34,17 @@ public:
     // The separator the margin entries use: the user's locale's.
     void SetDecimalSeparator(std::string separator) { decimalSeparator_ = std::move(separator); }
 
+    // Whether the interval section is computed (on by default; benchmarks
+    // measure the rest without it).
+    void SetIntervals(bool on) { intervals_ = on; }
+
 private:
     WindowOps& window_;
     std::string decimalSeparator_;
     TableStats stats_;
     std::string numberText_;
     bool countsAccepted_ = false;
+    bool intervals_ = true;
 };
 
 // The approximate standard normal deviate whose lower-tail probability is p,

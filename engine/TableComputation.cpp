@@ -30,91 +30,80 @@ int CountIndex(Edit entry) {
     }
 }
 
-WindowWrite MakeWrite(WindowWrite::Kind kind) {
-    WindowWrite w;
+}  // namespace
+
+WindowWrite& RecordingWindow::Add(WindowWrite::Kind kind, std::string_view text) {
+    WindowWrite& w = writes.emplace_back();
     w.kind = kind;
+    w.textOffset = static_cast<std::uint32_t>(texts.size());
+    w.textSize = static_cast<std::uint32_t>(text.size());
+    texts.append(text);
     return w;
 }
 
-}  // namespace
-
 std::string RecordingWindow::EntryText(Edit entry) { return read_(entry); }
 
-void RecordingWindow::SetEntryText(Edit entry, const std::string& text) {
-    if (!keepWrites_) return;
-    WindowWrite w = MakeWrite(WindowWrite::Kind::EntryText);
-    w.entry = entry;
-    w.text = text;
-    Keep(std::move(w));
+void RecordingWindow::SetEntryText(Edit entry, std::string_view text) {
+    if (keepWrites_) Add(WindowWrite::Kind::EntryText, text).entry = entry;
 }
 
-WarningAnswer RecordingWindow::Warning(const std::string& message) {
-    if (!warning) warning = message;
-    WindowWrite w = MakeWrite(WindowWrite::Kind::Warning);
-    w.text = message;
-    writes.push_back(std::move(w));  // kept always: the window must ask
+WarningAnswer RecordingWindow::Warning(std::string_view message) {
+    if (!warning) warning = std::string(message);
+    Add(WindowWrite::Kind::Warning, message);  // kept always: the window must ask
     return WarningAnswer::Ok;
 }
 
-void RecordingWindow::FocusEntry(Edit entry) {
-    WindowWrite w = MakeWrite(WindowWrite::Kind::Focus);
-    w.entry = entry;
-    writes.push_back(std::move(w));
-}
+void RecordingWindow::FocusEntry(Edit entry) { Add(WindowWrite::Kind::Focus).entry = entry; }
 
 void RecordingWindow::SetLabelVisible(Label label, bool visible) {
     if (!keepWrites_) return;
-    WindowWrite w = MakeWrite(WindowWrite::Kind::LabelVisible);
+    WindowWrite& w = Add(WindowWrite::Kind::LabelVisible);
     w.label = label;
     w.visible = visible;
-    Keep(std::move(w));
 }
 
-void RecordingWindow::SetLabel22Caption(const std::string& caption) {
-    if (!keepWrites_) return;
-    WindowWrite w = MakeWrite(WindowWrite::Kind::Label22Caption);
-    w.text = caption;
-    Keep(std::move(w));
+void RecordingWindow::SetLabel22Caption(std::string_view caption) {
+    if (keepWrites_) Add(WindowWrite::Kind::Label22Caption, caption);
 }
 
-void RecordingWindow::SetCellText(Grid grid, int column, int row, const std::string& text) {
+void RecordingWindow::SetCellText(Grid grid, int column, int row, std::string_view text) {
     if (!keepWrites_) return;
-    WindowWrite w = MakeWrite(WindowWrite::Kind::CellText);
+    WindowWrite& w = Add(WindowWrite::Kind::CellText, text);
     w.grid = grid;
-    w.column = column;
-    w.row = row;
-    w.text = text;
-    Keep(std::move(w));
+    w.column = static_cast<std::uint8_t>(column);
+    w.row = static_cast<std::uint8_t>(row);
 }
 
 void RecordingWindow::SetRg1CellColour(int column, int row, Colour colour) {
     if (!keepWrites_) return;
-    WindowWrite w = MakeWrite(WindowWrite::Kind::CellColour);
-    w.column = column;
-    w.row = row;
+    WindowWrite& w = Add(WindowWrite::Kind::CellColour);
+    w.column = static_cast<std::uint8_t>(column);
+    w.row = static_cast<std::uint8_t>(row);
     w.colour = colour;
-    Keep(std::move(w));
 }
 
-void RecordingWindow::EnableReport() { Keep(MakeWrite(WindowWrite::Kind::EnableReport)); }
+void RecordingWindow::EnableReport() {
+    if (keepWrites_) Add(WindowWrite::Kind::EnableReport);
+}
 
+// The section itself stays with the engine, which hands it to the result.
 void RecordingWindow::ClearIntervals() {
-    Keep(MakeWrite(WindowWrite::Kind::ClearIntervals));
-    intervals.reset();
+    if (keepWrites_) Add(WindowWrite::Kind::ClearIntervals);
 }
 
-void RecordingWindow::ShowIntervals(const IntervalSection& section) {
-    Keep(MakeWrite(WindowWrite::Kind::ShowIntervals));
-    intervals = section;
+void RecordingWindow::ShowIntervals(const IntervalSection&) {
+    if (keepWrites_) Add(WindowWrite::Kind::ShowIntervals);
 }
 
 // ---------------------------------------------------------------------------
 // One table
 
 TableResult ComputeTable(const EntryReader& read, const TableStats& previous, const std::string& numberText,
-                         const std::string& decimalSeparator, bool keepWrites) {
-    RecordingWindow window(read, keepWrites);
+                         const std::string& decimalSeparator, const ComputeOptions& options) {
+    RecordingWindow window(read, options.keepWrites);
     TableEngine engine(window, decimalSeparator);
+    engine.SetTexts(options.texts);
+    engine.SetIntervals(options.intervals);
     engine.Stats() = previous;
     engine.SetNumberText(numberText);
     TableResult result;
@@ -136,17 +125,18 @@ TableResult ComputeTable(const EntryReader& read, const TableStats& previous, co
     result.countsAccepted = engine.CountsAccepted();
     result.numberText = engine.NumberText();
     result.writes = std::move(window.writes);
-    result.intervals = std::move(window.intervals);
+    result.texts = std::move(window.texts);
+    result.intervals = std::move(engine.Intervals());
     return result;
 }
 
 TableResult ComputeTable(const std::array<std::string, 4>& counts, const std::string& decimalSeparator,
-                         bool keepWrites) {
+                         const ComputeOptions& options) {
     const auto read = [&counts](Edit entry) {
         const int i = CountIndex(entry);
         return i < 0 ? std::string() : counts[static_cast<std::size_t>(i)];
     };
-    TableResult result = ComputeTable(read, TableStats{}, std::string(), decimalSeparator, keepWrites);
+    TableResult result = ComputeTable(read, TableStats{}, std::string(), decimalSeparator, options);
     result.input = counts;
     return result;
 }
@@ -157,7 +147,7 @@ TableResult ComputeTable(const std::array<std::string, 4>& counts, const std::st
 std::string TableResult::Entry(Edit entry) const {
     std::string text;
     for (const WindowWrite& w : writes) {
-        if (w.kind == WindowWrite::Kind::EntryText && w.entry == entry) text = w.text;
+        if (w.kind == WindowWrite::Kind::EntryText && w.entry == entry) text = Text(w);
     }
     const int i = CountIndex(entry);
     if (text.empty() && i >= 0) return input[static_cast<std::size_t>(i)];
@@ -168,7 +158,7 @@ std::string TableResult::Cell(Grid grid, int column, int row) const {
     std::string text;
     for (const WindowWrite& w : writes) {
         if (w.kind == WindowWrite::Kind::CellText && w.grid == grid && w.column == column && w.row == row) {
-            text = w.text;
+            text = Text(w);
         }
     }
     return text;
@@ -193,7 +183,7 @@ bool TableResult::LabelShown(Label label, bool initially) const {
 std::string TableResult::Label22Caption() const {
     std::string caption;
     for (const WindowWrite& w : writes) {
-        if (w.kind == WindowWrite::Kind::Label22Caption) caption = w.text;
+        if (w.kind == WindowWrite::Kind::Label22Caption) caption = Text(w);
     }
     return caption;
 }

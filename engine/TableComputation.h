@@ -1,12 +1,11 @@
 #pragma once
 
 #include <array>
-#include <functional>
 #include <cstdint>
-#include <map>
+#include <functional>
 #include <optional>
 #include <string>
-#include <tuple>
+#include <string_view>
 #include <vector>
 
 #include "FloatChecks.h"
@@ -28,7 +27,9 @@ enum class Outcome : std::uint8_t {
 
 const char* OutcomeName(Outcome outcome);  // "complete", "equal_cells", "refused", "error"
 
-// A write to the window, in the order the engine made it.
+// A write to the window, in the order the engine made it. Its text lives in
+// the result's `texts` (TableResult::Text): a computation makes about a
+// hundred writes, and one buffer for all their texts costs one allocation.
 struct WindowWrite {
     enum class Kind : std::uint8_t {
         EntryText, LabelVisible, Label22Caption, CellText, CellColour, EnableReport, ClearIntervals,
@@ -41,10 +42,20 @@ struct WindowWrite {
     Label label = Label::Label22;
     bool visible = false;
     Grid grid = Grid::rg1;
-    int column = 0;
-    int row = 0;
-    std::string text{};
+    std::uint8_t column = 0;
+    std::uint8_t row = 0;
     Colour colour = 0;
+    std::uint32_t textOffset = 0;  // in the texts buffer
+    std::uint32_t textSize = 0;
+};
+
+// What a computation works out besides the record. The window needs
+// everything; a front end that writes only numbers needs neither the writes
+// nor the texts, and formatting is most of the engine's work.
+struct ComputeOptions {
+    bool keepWrites = true;  // false: `writes` stays empty
+    bool texts = true;       // false: no number is formatted (the interval texts stay empty too)
+    bool intervals = true;   // false: no interval section
 };
 
 struct TableResult {
@@ -53,10 +64,13 @@ struct TableResult {
     std::string message;               // the warning or error text, without a full stop
     TableStats record;
     std::vector<WindowWrite> writes;
+    std::string texts;  // the writes' texts, one after another
     std::optional<IntervalSection> intervals;
     bool countsAccepted = false;                          // past the negative-count check
     FloatFault fault = FloatFault::InvalidOperation;      // when the outcome is Error
     std::string numberText;                               // the last number formatted
+
+    std::string_view Text(const WindowWrite& w) const { return {texts.data() + w.textOffset, w.textSize}; }
 
     // What the window shows at the end (the last write of each place wins;
     // places never written are empty, colours never set are nullopt).
@@ -74,47 +88,47 @@ using EntryReader = std::function<std::string(Edit)>;
 // (the fields a computation does not write keep their values) and the last
 // number text. Nothing is shown: the writes are collected.
 TableResult ComputeTable(const EntryReader& read, const TableStats& previous, const std::string& numberText,
-                         const std::string& decimalSeparator, bool keepWrites = true);
+                         const std::string& decimalSeparator, const ComputeOptions& options = {});
 
 // Computes one table from its four count texts (A, B, C, D) with the entry
 // rules of the window, from a zeroed record. `decimalSeparator` is the one
 // the margin texts use.
-// `keepWrites` false leaves `writes` empty (for front ends that need only
-// the record and the interval section).
 TableResult ComputeTable(const std::array<std::string, 4>& counts, const std::string& decimalSeparator = ".",
-                         bool keepWrites = true);
+                         const ComputeOptions& options = {});
 
 // A window that records what the engine does and answers every warning with
 // OK. Front ends without a window drive the engine through it.
 class RecordingWindow : public WindowOps {
 public:
-    RecordingWindow(EntryReader read, bool keepWrites) : read_(std::move(read)), keepWrites_(keepWrites) {
-        if (keepWrites_) writes.reserve(128);  // a complete table makes about a hundred
+    RecordingWindow(const EntryReader& read, bool keepWrites) : read_(read), keepWrites_(keepWrites) {
+        if (keepWrites_) {
+            writes.reserve(128);  // a complete table makes about a hundred
+            texts.reserve(1024);
+        }
     }
 
     std::string EntryText(Edit entry) override;
-    void SetEntryText(Edit entry, const std::string& text) override;
-    WarningAnswer Warning(const std::string& message) override;
+    void SetEntryText(Edit entry, std::string_view text) override;
+    WarningAnswer Warning(std::string_view message) override;
     void FocusEntry(Edit entry) override;
     void CloseMainWindow() override {}
     void SetLabelVisible(Label label, bool visible) override;
-    void SetLabel22Caption(const std::string& caption) override;
-    void SetCellText(Grid grid, int column, int row, const std::string& text) override;
+    void SetLabel22Caption(std::string_view caption) override;
+    void SetCellText(Grid grid, int column, int row, std::string_view text) override;
     void SetRg1CellColour(int column, int row, Colour colour) override;
     void EnableReport() override;
     void ClearIntervals() override;
     void ShowIntervals(const IntervalSection& section) override;
 
     std::vector<WindowWrite> writes;
-    std::optional<IntervalSection> intervals;
+    std::string texts;
     std::optional<std::string> warning;
 
 private:
-    void Keep(WindowWrite w) {
-        if (keepWrites_) writes.push_back(std::move(w));
-    }
+    // Records a write; `text` goes to the texts buffer.
+    WindowWrite& Add(WindowWrite::Kind kind, std::string_view text = {});
 
-    EntryReader read_;
+    const EntryReader& read_;
     bool keepWrites_;
 };
 

@@ -4,8 +4,8 @@
 #include <array>
 #include <cmath>
 
-#include "CellMap.h"
 #include "EntryParser.h"
+#include "GridRows.h"
 #include "NumberFormat.h"
 
 namespace quorvane {
@@ -15,8 +15,38 @@ namespace {
 constexpr std::array<Edit, 4> kCountEntries = {Edit::Edit1, Edit::Edit2, Edit::Edit3, Edit::Edit4};
 constexpr std::array<const char*, 4> kCellLetters = {"A", "B", "C", "D"};
 
-constexpr int V = cells::ValueColumn;
-constexpr int P = cells::ProbabilityColumn;
+constexpr int V = kValueColumn;
+constexpr int P = kProbabilityColumn;
+
+// The rows this file writes by name.
+constexpr const GridRowInfo& kPearson = GridRow("pearson_chi_square");
+constexpr const GridRowInfo& kLikelihoodRatio = GridRow("likelihood_ratio");
+constexpr const GridRowInfo& kPhi = GridRow("phi");
+constexpr const GridRowInfo& kPhiOverPhiMax = GridRow("phi_over_phi_max");
+constexpr const GridRowInfo& kYuleQ = GridRow("yule_q");
+constexpr const GridRowInfo& kJaccard = GridRow("jaccard");
+constexpr const GridRowInfo& kGIndex = GridRow("g_index");
+constexpr const GridRowInfo& kBennettB = GridRow("bennett_b");
+constexpr const GridRowInfo& kKappa = GridRow("kappa");
+constexpr const GridRowInfo& kDPrime = GridRow("d_prime");
+constexpr const GridRowInfo& kEstimatedR = GridRow("estimated_r");
+constexpr const GridRowInfo& kBaseRate = GridRow("base_rate");
+constexpr const GridRowInfo& kIoc = GridRow("ioc");
+constexpr const GridRowInfo& kRioc = GridRow("rioc");
+constexpr const GridRowInfo& kSensitivity = GridRow("sensitivity");
+constexpr const GridRowInfo& kSensitivityQuality = GridRow("sensitivity_quality");
+constexpr const GridRowInfo& kSpecificity = GridRow("specificity");
+constexpr const GridRowInfo& kSpecificityQuality = GridRow("specificity_quality");
+constexpr const GridRowInfo& kPositivePredictive = GridRow("positive_predictive");
+constexpr const GridRowInfo& kNegativePredictive = GridRow("negative_predictive");
+constexpr const GridRowInfo& kSelectionRatio = GridRow("selection_ratio");
+constexpr const GridRowInfo& kOverallAccuracy = GridRow("overall_accuracy");
+constexpr const GridRowInfo& kFalsePositiveRate = GridRow("false_positive_rate");
+constexpr const GridRowInfo& kFalseNegativeRate = GridRow("false_negative_rate");
+constexpr const GridRowInfo& kOddsPredicted = GridRow("odds_predicted");
+constexpr const GridRowInfo& kOddsNotPredicted = GridRow("odds_not_predicted");
+constexpr const GridRowInfo& kOddsRatio = GridRow("odds_ratio");
+constexpr const GridRowInfo& kRelativeRisk = GridRow("relative_risk");
 
 Ext Squared(Ext x) { return x * x; }
 
@@ -27,6 +57,7 @@ TableEngine::TableEngine(WindowOps& window, std::string decimalSeparator)
 
 void TableEngine::ComputeClick() {
     countsAccepted_ = false;
+    intervals_.reset();
     window_.ClearIntervals();
     window_.SetLabelVisible(Label::Label62, false);
     if (!CheckEntries()) return;
@@ -36,7 +67,10 @@ void TableEngine::ComputeClick() {
     countsAccepted_ = true;
     // Intervals and exact tests stand apart from the statistics below: no
     // arithmetic fault of theirs and no equal-cells gate stops them.
-    window_.ShowIntervals(ComputeIntervals(stats_.CellA, stats_.CellB, stats_.CellC, stats_.CellD));
+    if (intervalsWanted_) {
+        intervals_ = ComputeIntervals(stats_.CellA, stats_.CellB, stats_.CellC, stats_.CellD, texts_);
+        window_.ShowIntervals(*intervals_);
+    }
     ClearResults();
     ExpectedAndChiSquare();
     ClassificationRates();
@@ -94,11 +128,12 @@ void TableEngine::ShowMargins() {
     // Shown before the negative check, so the user sees the margins of what
     // was actually read; the record's margins are written only later.
     const Ext A = stats_.CellA, B = stats_.CellB, C = stats_.CellC, D = stats_.CellD;
-    window_.SetEntryText(Edit::Edit26, GeneralText(A + C, decimalSeparator_));
-    window_.SetEntryText(Edit::Edit27, GeneralText(B + D, decimalSeparator_));
-    window_.SetEntryText(Edit::Edit28, GeneralText(A + B, decimalSeparator_));
-    window_.SetEntryText(Edit::Edit29, GeneralText(C + D, decimalSeparator_));
-    window_.SetEntryText(Edit::Edit30, GeneralText(((A + B) + C) + D, decimalSeparator_));
+    const std::pair<Edit, Ext> margins[] = {
+        {Edit::Edit26, A + C}, {Edit::Edit27, B + D}, {Edit::Edit28, A + B}, {Edit::Edit29, C + D},
+        {Edit::Edit30, ((A + B) + C) + D}};
+    for (const auto& [entry, value] : margins) {
+        window_.SetEntryText(entry, texts_ ? GeneralText(value, decimalSeparator_) : std::string());
+    }
 }
 
 bool TableEngine::CheckNegativeCounts() {
@@ -118,15 +153,15 @@ bool TableEngine::CheckNegativeCounts() {
 // that stops at the equal-cells gate or at an arithmetic fault would otherwise
 // leave an earlier table's results beside the new one. Colours are kept.
 void TableEngine::ClearResults() {
-    const std::string empty;
+    const std::string_view empty;
     for (Edit e : {Edit::Edit32, Edit::Edit33, Edit::Edit34, Edit::Edit35}) {
         window_.SetEntryText(e, empty);
     }
-    for (int row = 1; row < cells::rg1::Rows; ++row) {
+    for (int row = 1; row < kRg1RowCount; ++row) {
         window_.SetCellText(Grid::rg1, V, row, empty);
         window_.SetCellText(Grid::rg1, P, row, empty);
     }
-    for (int row = 1; row < cells::rg2::Rows; ++row) {
+    for (int row = 1; row < kRg2RowCount; ++row) {
         window_.SetCellText(Grid::rg2, V, row, empty);
     }
     window_.SetLabelVisible(Label::Label22, false);
@@ -135,18 +170,44 @@ void TableEngine::ClearResults() {
 // ---------------------------------------------------------------------------
 // Writing results
 
-void TableEngine::WriteNumber(Grid grid, int column, int row, double value, int width,
-                                   int decimals, const char* suffix) {
-    numberText_ = FixedText(value, width, decimals);
-    if (*suffix == '\0') {
-        window_.SetCellText(grid, column, row, numberText_);
-    } else {
-        window_.SetCellText(grid, column, row, numberText_ + suffix);
+std::string_view TableEngine::Format(double value, NumberLayout layout, const char* suffix) {
+    if (!texts_) return {};
+    FixedDigits(text_, value, layout.width, layout.decimals);
+    numberSize_ = text_.size;  // the last number text, without the suffix
+    for (; *suffix != '\0'; ++suffix) text_.chars[text_.size++] = *suffix;
+    return text_.View();
+}
+
+// A value in its row, in the row's format and colour. A row coloured by sign
+// gets its colour first; the likelihood ratio, red when "Invalid", turns
+// black after its number.
+void TableEngine::Show(const GridRowInfo& row, double value) {
+    const std::string_view text = Format(value, {row.width, row.decimals}, row.suffix);
+    switch (row.colour) {
+        case ColourRule::Never:
+            window_.SetCellText(row.grid, V, row.row, text);
+            break;
+        case ColourRule::SignRed:
+            window_.SetRg1CellColour(V, row.row, value < 0 ? colours::WarningRed : colours::Black);
+            window_.SetCellText(row.grid, V, row.row, text);
+            break;
+        case ColourRule::Black:
+            window_.SetCellText(row.grid, V, row.row, text);
+            window_.SetRg1CellColour(V, row.row, colours::Black);
+            break;
     }
 }
 
-void TableEngine::SignColour(int column, int row, double value) {
-    window_.SetRg1CellColour(column, row, value < 0 ? colours::WarningRed : colours::Black);
+void TableEngine::ShowWord(const GridRowInfo& row, int column, std::string_view word) {
+    window_.SetCellText(row.grid, column, row.row, word);
+}
+
+// A tail probability in rg1's second column, in blue.
+void TableEngine::ShowProbability(const GridRowInfo& row, double probability, bool colourFirst) {
+    const std::string_view text = Format(probability, kProbabilityLayout);
+    if (colourFirst) window_.SetRg1CellColour(P, row.row, colours::Blue);
+    window_.SetCellText(Grid::rg1, P, row.row, text);
+    if (!colourFirst) window_.SetRg1CellColour(P, row.row, colours::Blue);
 }
 
 // ---------------------------------------------------------------------------
@@ -173,17 +234,14 @@ void TableEngine::ExpectedAndChiSquare() {
                                                 {Edit::Edit33, s.ExpectedB},
                                                 {Edit::Edit34, s.ExpectedC},
                                                 {Edit::Edit35, s.ExpectedD}};
-    for (const auto& [entry, value] : expected) {
-        numberText_ = FixedText(value, 9, 4);
-        window_.SetEntryText(entry, numberText_);
-    }
+    for (const auto& [entry, value] : expected) window_.SetEntryText(entry, Format(value, kExpectedLayout));
 
     // Pearson: sum of (observed - expected)^2 / expected over the four cells.
     s.PearsonChiSq = Store(Div(Squared(A - s.ExpectedA), s.ExpectedA) +
                            Div(Squared(B - s.ExpectedB), s.ExpectedB) +
                            Div(Squared(C - s.ExpectedC), s.ExpectedC) +
                            Div(Squared(D - s.ExpectedD), s.ExpectedD));
-    WriteNumber(Grid::rg1, V, cells::rg1::PearsonChiSquare, s.PearsonChiSq, 9, 4);
+    Show(kPearson, s.PearsonChiSq);
 
     // The zero-cell warning names the last zero count in the order A, B, C, D.
     static const char* const kZeroCaptions[] = {
@@ -201,10 +259,9 @@ void TableEngine::ExpectedAndChiSquare() {
     }
 
     // Likelihood ratio G = 2 * sum of O ln(O/E); undefined with a zero count.
-    constexpr int lr = cells::rg1::LikelihoodRatio;
     if (anyZero) {
-        window_.SetCellText(Grid::rg1, V, lr, "Invalid");
-        window_.SetRg1CellColour(V, lr, colours::WarningRed);
+        ShowWord(kLikelihoodRatio, V, "Invalid");
+        window_.SetRg1CellColour(V, kLikelihoodRatio.row, colours::WarningRed);
         s.LrInvalid = 1;
     } else {
         s.LrInvalid = 0;
@@ -213,8 +270,7 @@ void TableEngine::ExpectedAndChiSquare() {
         sum += C * Ln(Div(C, s.ExpectedC));
         sum += D * Ln(Div(D, s.ExpectedD));
         s.LikelihoodChiSq = Store(2 * sum);
-        WriteNumber(Grid::rg1, V, lr, s.LikelihoodChiSq, 8, 4);
-        window_.SetRg1CellColour(V, lr, colours::Black);
+        Show(kLikelihoodRatio, s.LikelihoodChiSq);
     }
 }
 
@@ -235,14 +291,13 @@ void TableEngine::ExpectedLowCheck() {
 void TableEngine::ClassificationRates() {
     TableStats& s = stats_;
     const Ext A = s.CellA, B = s.CellB, C = s.CellC, D = s.CellD;
-    const auto show = [this](int row, double value) { WriteNumber(Grid::rg2, V, row, value, 6, 4); };
     const auto clampAtZero = [](double v) { return v < 0 ? 0.0 : v; };
 
     s.Sensitivity = s.ColTotal1 == 0 ? 0.0 : Store(Div(A, s.ColTotal1));
-    show(cells::rg2::Sensitivity, s.Sensitivity);
+    Show(kSensitivity, s.Sensitivity);
 
     s.SelectionRatio = Store(Div(s.RowTotal1, s.TotalN));
-    show(cells::rg2::SelectionRatio, s.SelectionRatio);
+    Show(kSelectionRatio, s.SelectionRatio);
 
     s.SelectionComplement = Store(1 - Div(s.RowTotal1, s.TotalN));
 
@@ -252,25 +307,25 @@ void TableEngine::ClassificationRates() {
         s.SelectionComplement == 0
             ? 1.0
             : clampAtZero(Store(Div(Ext{s.Sensitivity} - s.SelectionRatio, s.SelectionComplement)));
-    show(cells::rg2::SensitivityQuality, s.SensitivityQuality);
+    Show(kSensitivityQuality, s.SensitivityQuality);
 
     s.Specificity = s.ColTotal2 == 0 ? 0.0 : Store(Div(D, s.ColTotal2));
-    show(cells::rg2::Specificity, s.Specificity);
+    Show(kSpecificity, s.Specificity);
 
     s.SpecificityQuality =
         s.SelectionRatio == 0
             ? 1.0
             : clampAtZero(Store(Div(Ext{s.Specificity} - s.SelectionComplement, s.SelectionRatio)));
-    show(cells::rg2::SpecificityQuality, s.SpecificityQuality);
+    Show(kSpecificityQuality, s.SpecificityQuality);
 
     s.PositivePredictive = (A + B) == 0 ? 0.0 : Store(Div(A, A + B));
-    show(cells::rg2::PositivePredictive, s.PositivePredictive);
+    Show(kPositivePredictive, s.PositivePredictive);
 
     s.NegativePredictive = (C + D) == 0 ? 0.0 : Store(Div(D, C + D));
-    show(cells::rg2::NegativePredictive, s.NegativePredictive);
+    Show(kNegativePredictive, s.NegativePredictive);
 
     s.OverallAccuracy = Store(Div(A + D, s.TotalN));
-    show(cells::rg2::OverallAccuracy, s.OverallAccuracy);
+    Show(kOverallAccuracy, s.OverallAccuracy);
 }
 
 // ---------------------------------------------------------------------------
@@ -282,7 +337,7 @@ void TableEngine::Coefficients() {
     const Ext N = s.TotalN;
 
     s.BaseRate = Store(Div(s.ColTotal1, N));
-    WriteNumber(Grid::rg1, V, cells::rg1::BaseRate, s.BaseRate, 6, 4);
+    Show(kBaseRate, s.BaseRate);
 
     // Improvement over chance: accuracy beyond what the margins alone give,
     // and that gain relative to the best gain the margins allow.
@@ -292,22 +347,12 @@ void TableEngine::Coefficients() {
     s.Rioc = Store(Div(s.Ioc, (1 - std::fabs(Ext{S} - s.BaseRate)) - s.ChanceAccuracy) * 100);
     s.Ioc = Store(Ext{s.Ioc} * 100);
 
-    numberText_ = FixedText(s.Ioc, 6, 2);
-    SignColour(V, cells::rg1::Ioc, s.Ioc);
-    window_.SetCellText(Grid::rg1, V, cells::rg1::Ioc, numberText_ + "%");
-    numberText_ = FixedText(s.Rioc, 6, 2);
-    SignColour(V, cells::rg1::Rioc, s.Rioc);
-    window_.SetCellText(Grid::rg1, V, cells::rg1::Rioc, numberText_ + "%");
-
-    const auto showSigned = [this](int row, double value) {
-        numberText_ = FixedText(value, 8, 4);
-        SignColour(V, row, value);
-        window_.SetCellText(Grid::rg1, V, row, numberText_);
-    };
+    Show(kIoc, s.Ioc);
+    Show(kRioc, s.Rioc);
 
     // Phi: the Pearson correlation of the two dichotomies.
     s.Phi = Store(Div(A * D - B * C, Sqrt((A + B) * (C + D) * (A + C) * (B + D))));
-    showSigned(cells::rg1::Phi, s.Phi);
+    Show(kPhi, s.Phi);
 
     s.PropA = Store(Div(A, N));
     s.PropRow1 = Store(Div(s.RowTotal1, N));
@@ -319,7 +364,7 @@ void TableEngine::Coefficients() {
     const Ext p = s.PropRow1, q = s.PropCol1, a = s.PropA, q2 = s.PropCol2;
     const Ext pq = p * q;
     if (p - pq <= 0 || q - pq <= 0) {
-        window_.SetCellText(Grid::rg1, V, cells::rg1::PhiOverPhiMax, "Invalid");
+        ShowWord(kPhiOverPhiMax, V, "Invalid");
     } else {
         if (s.Phi >= 0) {
             const Ext m = p < q ? p : q;
@@ -329,33 +374,33 @@ void TableEngine::Coefficients() {
         } else {
             s.PhiOverPhiMax = Store(Div(a - pq, pq));
         }
-        showSigned(cells::rg1::PhiOverPhiMax, s.PhiOverPhiMax);
+        Show(kPhiOverPhiMax, s.PhiOverPhiMax);
     }
 
     s.Jaccard = Store(Div(A, A + B + C));
-    showSigned(cells::rg1::Jaccard, s.Jaccard);
+    Show(kJaccard, s.Jaccard);
 
     s.GIndex = Store(Div((A + D) - (B + C), N));
-    showSigned(cells::rg1::GIndex, s.GIndex);
+    Show(kGIndex, s.GIndex);
 
     // Cohen's kappa: observed agreement beyond the agreement expected by chance.
     const Ext chance = Ext{s.ExpectedA} + s.ExpectedD;
     s.Kappa = Store(Div((A + D) - chance, N - chance));
-    showSigned(cells::rg1::Kappa, s.Kappa);
+    Show(kKappa, s.Kappa);
 
     s.BennettMean = Store(((1 + B) + (1 + C)) / 2);
     const Ext m = s.BennettMean;
     s.BennettB = Store(Div((1 + A) * (1 + D) - m * m, (1 + A + m) * (1 + D + m)));
-    showSigned(cells::rg1::BennettB, s.BennettB);
+    Show(kBennettB, s.BennettB);
 }
 
 // ---------------------------------------------------------------------------
 // Chi-square tail probabilities (one degree of freedom): Q(1/2, X/2), the
 // regularised upper incomplete gamma function.
 
-double TableEngine::LnGamma(double x) {
-    // Evaluating a tail probability makes the report worth generating.
-    window_.EnableReport();
+namespace {
+
+double LnGamma(double x) {
     // Lanczos series, six terms (Numerical Recipes).
     static constexpr double kCof[6] = {76.18009172947146,     -86.50532032941677,
                                        24.01409824083091,     -1.231739572450155,
@@ -371,8 +416,17 @@ double TableEngine::LnGamma(double x) {
     return Store(Ln(Div(2.5066282746310005L * ser, x)) + t);
 }
 
+// ln Gamma(1/2), the only one the one-degree-of-freedom tail needs: worked out
+// once, by the same arithmetic.
+double LnGammaHalf() {
+    static const double value = LnGamma(0.5);
+    return value;
+}
+
+}  // namespace
+
 void TableEngine::GammaSeries(double a, double x) {
-    const double g = LnGamma(a);
+    const double g = a == 0.5 ? LnGammaHalf() : LnGamma(a);
     double ap = a;
     double sum = Store(Div(1, a));
     double term = sum;
@@ -388,7 +442,7 @@ void TableEngine::GammaSeries(double a, double x) {
 void TableEngine::GammaFraction(double a, double x) {
     // Modified Lentz evaluation of the continued fraction for Q(a, x).
     constexpr double kTiny = 1e-31;
-    const double g = LnGamma(a);
+    const double g = a == 0.5 ? LnGammaHalf() : LnGamma(a);
     double b = Store(Ext{x} + 1 - a);
     double c = Store(Div(1, kTiny));
     double d = Store(Div(1, b));
@@ -419,34 +473,30 @@ void TableEngine::GammaTail(double a, double x) {
 double TableEngine::ChiSquareTail(double statistic) {
     if (std::fabs(statistic) <= 1e-4L) {
         stats_.TailProb = 1;
-    } else {
-        GammaTail(0.5, Store(0.5L * statistic));
+        return 1;
     }
+    // Evaluating a tail probability makes the report worth generating.
+    window_.EnableReport();
+    GammaTail(0.5, Store(0.5L * statistic));
     return stats_.TailProb;
 }
 
 void TableEngine::TailProbabilities() {
     TableStats& s = stats_;
-    const auto showProbability = [this](int row, double prob) {
-        numberText_ = FixedText(prob, 9, 7);
-        window_.SetRg1CellColour(P, row, colours::Blue);
-        window_.SetCellText(Grid::rg1, P, row, numberText_);
-    };
-
-    showProbability(cells::rg1::PearsonChiSquare, ChiSquareTail(s.PearsonChiSq));
+    ShowProbability(kPearson, ChiSquareTail(s.PearsonChiSq));
 
     // Evaluated even when the statistic is not shown (it then holds an
     // earlier table's value); only the text depends on LrInvalid.
     const double lrProb = ChiSquareTail(s.LikelihoodChiSq);
     if (s.LrInvalid == 1) {
-        window_.SetCellText(Grid::rg1, P, cells::rg1::LikelihoodRatio, "n/a");
+        ShowWord(kLikelihoodRatio, P, "n/a");
     } else {
-        showProbability(cells::rg1::LikelihoodRatio, lrProb);
+        ShowProbability(kLikelihoodRatio, lrProb);
     }
 
     // phi^2 N equals the Pearson chi-square of a 2x2 table.
     s.PhiChiSq = Store(Ext{s.Phi} * s.Phi * s.TotalN);
-    showProbability(cells::rg1::Phi, ChiSquareTail(s.PhiChiSq));
+    ShowProbability(kPhi, ChiSquareTail(s.PhiChiSq));
 }
 
 // ---------------------------------------------------------------------------
@@ -460,47 +510,44 @@ void TableEngine::OddsAndYuleQ() {
     // be fractional (weighted data, or 0.5 added to every cell), so only a
     // count of exactly zero makes a ratio infinite or undefined.
     if (s.CellC == 0) {
-        window_.SetCellText(Grid::rg2, V, cells::rg2::RelativeRisk, "Infinite");
+        ShowWord(kRelativeRisk, V, "Infinite");
         s.RelativeRisk = -1;
     } else {
         s.RelativeRisk = Store(Div(Div(A, A + B), Div(C, C + D)));
-        WriteNumber(Grid::rg2, V, cells::rg2::RelativeRisk, s.RelativeRisk, 8, 4);
+        Show(kRelativeRisk, s.RelativeRisk);
     }
 
     // Odds need both counts non-zero; -1 marks odds that were not computed.
     if (s.CellB == 0 || s.CellA == 0) {
-        window_.SetCellText(Grid::rg2, V, cells::rg2::OddsPredicted, "No Odds");
+        ShowWord(kOddsPredicted, V, "No Odds");
         s.OddsPredicted = -1;
     } else {
         s.OddsPredicted = Store(Div(A, B));
-        WriteNumber(Grid::rg2, V, cells::rg2::OddsPredicted, s.OddsPredicted, 8, 4);
+        Show(kOddsPredicted, s.OddsPredicted);
     }
     if (s.CellD == 0 || s.CellC == 0) {
-        window_.SetCellText(Grid::rg2, V, cells::rg2::OddsNotPredicted, "No Odds");
+        ShowWord(kOddsNotPredicted, V, "No Odds");
         s.OddsNotPredicted = -1;
     } else {
         s.OddsNotPredicted = Store(Div(C, D));
-        WriteNumber(Grid::rg2, V, cells::rg2::OddsNotPredicted, s.OddsNotPredicted, 8, 4);
+        Show(kOddsNotPredicted, s.OddsNotPredicted);
     }
 
     const bool noOdds = s.OddsPredicted == -1 || s.OddsNotPredicted == -1;
-    constexpr int yq = cells::rg1::YuleQ;
     if (noOdds) {
-        window_.SetCellText(Grid::rg2, V, cells::rg2::OddsRatio, "Invalid");
-        window_.SetCellText(Grid::rg1, V, yq, "Invalid");
-        window_.SetCellText(Grid::rg1, P, yq, "Invalid");
+        ShowWord(kOddsRatio, V, "Invalid");
+        ShowWord(kYuleQ, V, "Invalid");
+        ShowWord(kYuleQ, P, "Invalid");
         return;
     }
 
     s.OddsRatio = Store(Div(s.OddsPredicted, s.OddsNotPredicted));
-    WriteNumber(Grid::rg2, V, cells::rg2::OddsRatio, s.OddsRatio, 8, 4);
+    Show(kOddsRatio, s.OddsRatio);
 
     // Yule's Q = (OR - 1) / (OR + 1), stored over the selection ratio.
     s.YuleQ() = Store(Div(A * D - B * C, A * D + B * C));
     const double Q = s.YuleQ();
-    numberText_ = FixedText(Q, 8, 4);
-    SignColour(V, yq, Q);
-    window_.SetCellText(Grid::rg1, V, yq, numberText_);
+    Show(kYuleQ, Q);
 
     // Its probability: z = Q / SE(Q) with SE = (1 - Q^2)/2 sqrt(1/A+1/B+1/C+1/D),
     // the normal tail from Abramowitz and Stegun 26.2.17, a polynomial
@@ -532,9 +579,7 @@ void TableEngine::OddsAndYuleQ() {
                   0.203449L * p1 * p1 * p1 - 0.05086613L * p1 * p1 * p1 * p1);
     }
     s.YuleQProb = Store(Ext{p} / 2);
-    numberText_ = FixedText(s.YuleQProb, 9, 7);
-    window_.SetCellText(Grid::rg1, P, yq, numberText_);
-    window_.SetRg1CellColour(P, yq, colours::Blue);
+    ShowProbability(kYuleQ, s.YuleQProb, /*colourFirst=*/false);
 }
 
 // ---------------------------------------------------------------------------
@@ -570,23 +615,19 @@ void TableEngine::DetectionIndex() {
     s.ZHit = InverseNormal(s.HitProp);
 
     s.DPrime = Store(Ext{s.ZFalseAlarm} + s.ZHit);
-    numberText_ = FixedText(s.DPrime, 8, 4);
-    SignColour(V, cells::rg1::DPrime, s.DPrime);
-    window_.SetCellText(Grid::rg1, V, cells::rg1::DPrime, numberText_);
+    Show(kDPrime, s.DPrime);
 
     // r = sqrt(d'^2 / (1/(p q) + d'^2)) with p the base rate (A+C)/N.
     const double p = Store(Div(A + C, s.TotalN));
     const double q = Store(1 - Ext{p});
     const Ext d2 = Ext{s.DPrime} * s.DPrime;
     s.EstimatedR = Store(Sqrt(Div(d2, Div(1, Ext{p} * q) + d2)));
-    numberText_ = FixedText(s.EstimatedR, 8, 4);
-    SignColour(V, cells::rg1::EstimatedR, s.EstimatedR);
-    window_.SetCellText(Grid::rg1, V, cells::rg1::EstimatedR, numberText_);
+    Show(kEstimatedR, s.EstimatedR);
 
     s.FalsePositiveRate = Store(Div(B, B + D));
     s.FalseNegativeRate = Store(Div(C, A + C));
-    WriteNumber(Grid::rg2, V, cells::rg2::FalsePositiveRate, s.FalsePositiveRate, 8, 4);
-    WriteNumber(Grid::rg2, V, cells::rg2::FalseNegativeRate, s.FalseNegativeRate, 8, 4);
+    Show(kFalsePositiveRate, s.FalsePositiveRate);
+    Show(kFalseNegativeRate, s.FalseNegativeRate);
 }
 
 }  // namespace quorvane

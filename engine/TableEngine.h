@@ -1,10 +1,15 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "EntryParser.h"
 #include "FloatChecks.h"
+#include "GridRows.h"
+#include "Intervals.h"
+#include "NumberFormat.h"
 #include "TableStats.h"
 #include "WindowOps.h"
 
@@ -36,11 +41,27 @@ public:
 
     // The text of the last number formatted for the window; it carries over
     // from one computation to the next.
-    const std::string& NumberText() const { return numberText_; }
-    void SetNumberText(std::string text) { numberText_ = std::move(text); }
+    std::string NumberText() const {
+        return numberSize_ < 0 ? numberText_ : std::string(text_.chars.data(), static_cast<std::size_t>(numberSize_));
+    }
+    void SetNumberText(std::string text) {
+        numberText_ = std::move(text);
+        numberSize_ = -1;
+    }
 
     // The separator the margin entries use: the user's locale's.
     void SetDecimalSeparator(std::string separator) { decimalSeparator_ = std::move(separator); }
+
+    // Front ends that read only the record and the values may switch the
+    // texts off: every write then carries an empty text (the numbers are the
+    // same), and NumberText keeps its value. On by default.
+    void SetTexts(bool on) { texts_ = on; }
+    // Whether the interval section is computed (on by default).
+    void SetIntervals(bool on) { intervalsWanted_ = on; }
+
+    // The interval section of the last computation, when its counts were
+    // accepted (what ShowIntervals was given).
+    std::optional<IntervalSection>& Intervals() { return intervals_; }
 
 private:
     bool CheckEntries();
@@ -59,15 +80,17 @@ private:
     // Shows a warning; Abort closes the window, anything else focuses `entry`.
     void Warn(const std::string& message, Edit entry);
 
-    double LnGamma(double x);
     void GammaSeries(double a, double x);
     void GammaFraction(double a, double x);
     void GammaTail(double a, double x);
     double ChiSquareTail(double statistic);
 
-    void WriteNumber(Grid grid, int column, int row, double value, int width, int decimals,
-                     const char* suffix = "");
-    void SignColour(int column, int row, double value);
+    // The text of a number in `layout` with `suffix`, valid until the next
+    // call; it becomes the last number text.
+    std::string_view Format(double value, NumberLayout layout, const char* suffix = "");
+    void Show(const GridRowInfo& row, double value);
+    void ShowWord(const GridRowInfo& row, int column, std::string_view word);
+    void ShowProbability(const GridRowInfo& row, double probability, bool colourFirst = true);
 
     WindowOps& window_;
     std::string decimalSeparator_;
@@ -75,6 +98,11 @@ private:
     std::string numberText_;
     std::array<ParsedEntry, 4> parsed_{};  // the four count entries as last read
     bool countsAccepted_ = false;
+    bool texts_ = true;
+    bool intervalsWanted_ = true;
+    std::optional<IntervalSection> intervals_;
+    FixedChars text_;    // the last number formatted (and its suffix)
+    int numberSize_ = -1;  // its length without the suffix; -1: numberText_ holds it
 };
 
 }  // namespace quorvane

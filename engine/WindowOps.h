@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "Colours.h"
 #include "Intervals.h"
@@ -35,14 +36,14 @@ public:
     virtual ~WindowOps() = default;
 
     virtual std::string EntryText(Edit entry) = 0;  // Edit1..Edit4, exactly as typed
-    virtual void SetEntryText(Edit entry, const std::string& text) = 0;
+    virtual void SetEntryText(Edit entry, std::string_view text) = 0;
     // A modal warning with the buttons OK and Abort; anything but Abort is Ok.
-    virtual WarningAnswer Warning(const std::string& message) = 0;
+    virtual WarningAnswer Warning(std::string_view message) = 0;
     virtual void FocusEntry(Edit entry) = 0;  // also selects the whole text
     virtual void CloseMainWindow() = 0;
     virtual void SetLabelVisible(Label label, bool visible) = 0;
-    virtual void SetLabel22Caption(const std::string& caption) = 0;
-    virtual void SetCellText(Grid grid, int column, int row, const std::string& text) = 0;
+    virtual void SetLabel22Caption(std::string_view caption) = 0;
+    virtual void SetCellText(Grid grid, int column, int row, std::string_view text) = 0;
     virtual void SetRg1CellColour(int column, int row, Colour colour) = 0;
     virtual void EnableReport() = 0;
     // The interval section: emptied when a command starts, shown once the

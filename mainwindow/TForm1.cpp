@@ -16,12 +16,13 @@
 #include "widgets/GlowButton.h"
 #include "WrapLabel.h"
 #include "widgets/QtColour.h"
-#include "engine/CellMap.h"
 #include "engine/GridRows.h"
 
 namespace quorvane {
 
 namespace {
+
+QString ToQString(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 QFont Calibri(int pixels, bool bold = false, bool italic = false) {
     return WindowFont(QStringLiteral("Calibri"), pixels, bold, italic);
@@ -85,13 +86,13 @@ QStringList RowLabels(Grid grid, int rows) {
 }
 
 std::vector<int> Rg1RowHeights() {
-    std::vector<int> h(cells::rg1::Rows, 22);
+    std::vector<int> h(kRg1RowCount, 22);
     h[0] = 24;
     return h;
 }
 
 std::vector<int> Rg2RowHeights() {
-    std::vector<int> h(cells::rg2::Rows, 22);
+    std::vector<int> h(kRg2RowCount, 22);
     h[2] = 21;
     h[5] = 16;
     h[9] = 16;
@@ -208,10 +209,10 @@ TForm1::TForm1(QWidget* parent)
     Help = new GlowButton(QStringLiteral("Help"), GlowFace::Green, P);
     Help->setGeometry(902, 217, 68, 24);
 
-    rg1 = new ResultGrid(cells::rg1::Columns, cells::rg1::Rows, {"Value", "Probability"},
-                         RowLabels(Grid::rg1, cells::rg1::Rows), {280, 99, 100}, Rg1RowHeights(), Panel1);
+    rg1 = new ResultGrid(kRg1Columns, kRg1RowCount, {"Value", "Probability"},
+                         RowLabels(Grid::rg1, kRg1RowCount), {280, 99, 100}, Rg1RowHeights(), Panel1);
     rg1->setGeometry(6, 268, 485, 380);
-    rg2 = new ResultGrid(cells::rg2::Columns, cells::rg2::Rows, {"Value"}, RowLabels(Grid::rg2, cells::rg2::Rows), {370, 104},
+    rg2 = new ResultGrid(kRg2Columns, kRg2RowCount, {"Value"}, RowLabels(Grid::rg2, kRg2RowCount), {370, 104},
                          Rg2RowHeights(), Panel1);
     rg2->setGeometry(498, 268, 480, 380);
 
@@ -272,9 +273,9 @@ void TForm1::FormCreate() {
 
     // The three error-related results stand out in light green.
     const QColor green = ToQColor(colours::LightGreen);
-    m2->SetCellBackground(1, cells::rg2::OverallAccuracy, green);
-    m2->SetCellBackground(1, cells::rg2::FalsePositiveRate, green);
-    m2->SetCellBackground(1, cells::rg2::FalseNegativeRate, green);
+    for (const GridRowInfo& info : kRg2Rows) {
+        if (info.highlighted) m2->SetCellBackground(kValueColumn, info.row, green);
+    }
 
     engine_.Stats().LrInvalid = 0;
 }
@@ -422,26 +423,26 @@ QLabel* TForm1::LabelControl(Label label) const {
 
 std::string TForm1::EntryText(Edit entry) { return EditControl(entry)->text().toStdString(); }
 
-void TForm1::SetEntryText(Edit entry, const std::string& text) {
+void TForm1::SetEntryText(Edit entry, std::string_view text) {
     QLineEdit* edit = EditControl(entry);
     if (computing_) {
         for (auto& [pending, value] : pendingEntries_) {
             if (pending == edit) {
-                value = QString::fromStdString(text);
+                value = ToQString(text);
                 return;
             }
         }
-        pendingEntries_.emplace_back(edit, QString::fromStdString(text));
+        pendingEntries_.emplace_back(edit, ToQString(text));
         return;
     }
-    edit->setText(QString::fromStdString(text));
+    edit->setText(ToQString(text));
     edit->setCursorPosition(0);
 }
 
-WarningAnswer TForm1::Warning(const std::string& message) {
+WarningAnswer TForm1::Warning(std::string_view message) {
     ShowWrites();  // the margins read so far stand beside the warning
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Warning"),
-                    QString::fromStdString(message), QMessageBox::NoButton, this);
+                    ToQString(message), QMessageBox::NoButton, this);
     // Same role for both, so they keep the order OK, Abort on every desktop.
     QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::ActionRole);
     QPushButton* abort = box.addButton(QStringLiteral("&Abort"), QMessageBox::ActionRole);
@@ -461,13 +462,13 @@ void TForm1::CloseMainWindow() { close(); }
 
 void TForm1::SetLabelVisible(Label label, bool visible) { LabelControl(label)->setVisible(visible); }
 
-void TForm1::SetLabel22Caption(const std::string& caption) {
-    Label22->setText(QString::fromStdString(caption));
+void TForm1::SetLabel22Caption(std::string_view caption) {
+    Label22->setText(ToQString(caption));
     Label22->adjustSize();  // grows to the right; left and top stay
 }
 
-void TForm1::SetCellText(Grid grid, int column, int row, const std::string& text) {
-    GridControl(grid)->Model()->SetCellText(column, row, QString::fromStdString(text));
+void TForm1::SetCellText(Grid grid, int column, int row, std::string_view text) {
+    GridControl(grid)->Model()->SetCellText(column, row, ToQString(text));
 }
 
 void TForm1::SetRg1CellColour(int column, int row, Colour colour) {

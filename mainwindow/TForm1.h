@@ -59,13 +59,13 @@ public:
 
     // WindowOps
     std::string EntryText(Edit entry) override;
-    void SetEntryText(Edit entry, const std::string& text) override;
-    WarningAnswer Warning(const std::string& message) override;
+    void SetEntryText(Edit entry, std::string_view text) override;
+    WarningAnswer Warning(std::string_view message) override;
     void FocusEntry(Edit entry) override;
     void CloseMainWindow() override;
     void SetLabelVisible(Label label, bool visible) override;
-    void SetLabel22Caption(const std::string& caption) override;
-    void SetCellText(Grid grid, int column, int row, const std::string& text) override;
+    void SetLabel22Caption(std::string_view caption) override;
+    void SetCellText(Grid grid, int column, int row, std::string_view text) override;
     void SetRg1CellColour(int column, int row, Colour colour) override;
     void EnableReport() override;
     void ClearIntervals() override;

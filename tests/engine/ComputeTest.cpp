@@ -9,7 +9,6 @@
 #include <algorithm>
 
 #include "FakeWindow.h"
-#include "engine/CellMap.h"
 
 namespace quorvane::testing {
 namespace {

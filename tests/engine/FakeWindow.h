@@ -50,13 +50,13 @@ public:
         log.push_back("read " + EditName(e));
         return entries[e];
     }
-    void SetEntryText(Edit e, const std::string& text) override {
-        log.push_back("entry " + EditName(e) + "=" + text);
-        entries[e] = text;
+    void SetEntryText(Edit e, std::string_view text) override {
+        log.push_back("entry " + EditName(e) + "=" + std::string(text));
+        entries[e] = std::string(text);
     }
-    WarningAnswer Warning(const std::string& message) override {
-        log.push_back("warning " + message);
-        warnings.push_back(message);
+    WarningAnswer Warning(std::string_view message) override {
+        log.push_back("warning " + std::string(message));
+        warnings.emplace_back(message);
         if (answers.empty()) return WarningAnswer::Ok;
         const WarningAnswer a = answers.front();
         answers.pop_front();
@@ -74,13 +74,13 @@ public:
         log.push_back(std::string(v ? "show " : "hide ") + LabelName(l));
         visible[l] = v;
     }
-    void SetLabel22Caption(const std::string& caption) override {
-        log.push_back("caption " + caption);
-        label22Caption = caption;
+    void SetLabel22Caption(std::string_view caption) override {
+        log.push_back("caption " + std::string(caption));
+        label22Caption = std::string(caption);
     }
-    void SetCellText(Grid g, int column, int row, const std::string& text) override {
-        log.push_back("text " + CellName(g, column, row) + "=" + text);
-        cells[{g, column, row}] = text;
+    void SetCellText(Grid g, int column, int row, std::string_view text) override {
+        log.push_back("text " + CellName(g, column, row) + "=" + std::string(text));
+        cells[{g, column, row}] = std::string(text);
     }
     void SetRg1CellColour(int column, int row, Colour c) override {
         log.push_back("colour " + CellName(Grid::rg1, column, row) + "=" + std::to_string(c));

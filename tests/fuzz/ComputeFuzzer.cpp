@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "../engine/FakeWindow.h"
-#include "engine/CellMap.h"
 
 using namespace quorvane;
 using namespace quorvane::testing;

@@ -5,7 +5,6 @@
 #include <QSignalSpy>
 
 #include "GuiTestSupport.h"
-#include "engine/CellMap.h"
 #include "mainwindow/TForm1.h"
 
 namespace quorvane::testing {
@@ -109,8 +108,8 @@ TEST(ResultGrids, HaveTheirDesignedSizesAndHeaders) {
     // Three light green value cells in rg2, nothing else coloured.
     GridModel* m2 = form.rg2->Model();
     for (int r = 1; r < m2->GridRows(); ++r) {
-        const bool green = r == cells::rg2::OverallAccuracy || r == cells::rg2::FalsePositiveRate ||
-                           r == cells::rg2::FalseNegativeRate;
+        // Overall accuracy and the two error rates.
+        const bool green = r == 10 || r == 11 || r == 12;
         EXPECT_EQ(m2->CellBackground(1, r), green ? QColor(0xDF, 0xFE, 0xDE) : QColor()) << r;
     }
 }

@@ -15,7 +15,7 @@ namespace {
 // The real window, with its warning dialog answered by the test.
 class SoakForm : public TForm1 {
 public:
-    WarningAnswer Warning(const std::string&) override {
+    WarningAnswer Warning(std::string_view) override {
         ++warnings;
         return WarningAnswer::Ok;
     }
