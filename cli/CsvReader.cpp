@@ -8,9 +8,16 @@ int CsvReader::Get() {
         pushed_ = -2;
         return c;
     }
-    const int c = std::getc(in_);
-    if (c != EOF) ++bytes_;
-    return c;
+    if (next_ == end_ && !Refill()) return EOF;
+    ++bytes_;
+    return static_cast<unsigned char>(*next_++);
+}
+
+bool CsvReader::Refill() {
+    const std::size_t got = std::fread(buffer_.data(), 1, buffer_.size(), in_);
+    next_ = buffer_.data();
+    end_ = next_ + got;
+    return got > 0;
 }
 
 bool CsvReader::ReadRawLine(std::string& line, long& lineNumber) {

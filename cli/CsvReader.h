@@ -35,6 +35,7 @@ public:
 
 private:
     int Get();
+    bool Refill();
 
     std::FILE* in_;
     std::size_t maxRecord_;
@@ -42,6 +43,10 @@ private:
     long line_ = 0;  // lines read completely
     long long bytes_ = 0;
     int pushed_ = -2;  // a character read ahead, or -2 for none
+    // Read in blocks: a character at a time from the stream costs a lock each.
+    std::vector<char> buffer_ = std::vector<char>(1 << 16);
+    const char* next_ = nullptr;
+    const char* end_ = nullptr;
 };
 
 // A field as CSV or TSV writes it: quoted when it holds the separator, a

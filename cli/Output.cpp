@@ -1,6 +1,9 @@
 #include "Output.h"
 
+#include <array>
+#include <bit>
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <cstdio>
 
@@ -62,11 +65,62 @@ std::string ZeroCell(const TableResult& r) {
 
 }  // namespace
 
-std::string ShortestNumber(double v) {
-    if (!std::isfinite(v)) return {};
+namespace {
+
+// The shortest round-trip text of a whole number below 2^53 in magnitude, as
+// std::to_chars writes it: plain digits unless the exponent form ("1e+05")
+// is shorter. Returns the length, or 0 when `v` is not such a number.
+std::size_t WholeNumberText(double v, char* buf) {
+    if (!(std::fabs(v) < 0x1p53)) return 0;
+    const auto whole = static_cast<std::int64_t>(v);
+    if (static_cast<double>(whole) != v || (whole == 0 && std::signbit(v))) return 0;
+    char* const end = std::to_chars(buf, buf + 24, whole).ptr;
+    const char* first = buf + (whole < 0 ? 1 : 0);
+    const auto digits = static_cast<std::size_t>(end - first);
+    std::size_t significant = digits;
+    while (significant > 1 && first[significant - 1] == '0') --significant;
+    const std::size_t exponentDigits = digits - 1 >= 100 ? 3 : 2;
+    const std::size_t exponentForm = significant + (significant > 1 ? 1 : 0) + 2 + exponentDigits;
+    if (digits > exponentForm) return 0;
+    return static_cast<std::size_t>(end - buf);
+}
+
+// Batches write about a hundred numbers per table, many of them whole
+// (counts, totals, flags) or repeated (an interval's estimate is also a
+// record field): those skip the general shortest-text search.
+struct ShortestCache {
+    struct Entry {
+        std::uint64_t bits = ~std::uint64_t{0};  // a NaN pattern no finite value has
+        std::uint8_t size = 0;
+        char text[31];
+    };
+    std::array<Entry, 256> entries{};
+};
+
+}  // namespace
+
+void AppendShortest(std::string& out, double v) {
+    if (!std::isfinite(v)) return;
     char buf[32];
-    const auto res = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, res.ptr);
+    std::size_t n = WholeNumberText(v, buf);
+    if (n > 0) {
+        out.append(buf, n);
+        return;
+    }
+    thread_local ShortestCache cache;
+    const auto bits = std::bit_cast<std::uint64_t>(v);
+    ShortestCache::Entry& e = cache.entries[(bits ^ (bits >> 29) ^ (bits >> 47)) & 255];
+    if (e.bits != bits) {
+        e.bits = bits;
+        e.size = static_cast<std::uint8_t>(std::to_chars(e.text, e.text + sizeof e.text, v).ptr - e.text);
+    }
+    out.append(e.text, e.size);
+}
+
+std::string ShortestNumber(double v) {
+    std::string out;
+    AppendShortest(out, v);
+    return out;
 }
 
 std::string TextReport(const TableResult& r) {
@@ -240,10 +294,7 @@ std::vector<std::string> BatchColumns() {
 void AppendBatchValues(const TableResult& r, char separator, std::string& out) {
     const auto number = [&](double v) {
         out += separator;
-        if (!std::isfinite(v)) return;
-        char buf[32];
-        const auto res = std::to_chars(buf, buf + sizeof buf, v);
-        out.append(buf, res.ptr);
+        AppendShortest(out, v);
     };
     const auto text = [&](std::string_view s) {
         out += separator;

@@ -10,6 +10,8 @@ namespace quorvane::cli {
 // A number written so that it reads back to the same double; "" for a value
 // that is not finite (JSON writes null instead).
 std::string ShortestNumber(double v);
+// The same text appended to `out` (nothing for a value that is not finite).
+void AppendShortest(std::string& out, double v);
 
 // The whole result as aligned text, in the window's order.
 std::string TextReport(const TableResult& r);

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstring>
 #include <condition_variable>
+#include <deque>
+#include <map>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -121,49 +123,64 @@ std::string Trim(const std::string& s) {
     return s.substr(a, s.find_last_not_of(" \t") - a + 1);
 }
 
-// One thread that runs one job at a time, handed over and waited for.
-class Worker {
+// Computes chunks of rows on both cores while the main thread reads the
+// next chunks and writes the finished ones in input order. A chunk is split
+// in two halves, one task each; at most kSlots chunks are in flight, so the
+// memory a batch takes does not grow with its length.
+class ChunkPool {
 public:
-    Worker() : thread_([this] { Loop(); }) {}
-    ~Worker() {
+    explicit ChunkPool(std::function<void(std::size_t chunk, int half)> work) : work_(std::move(work)) {
+        for (int i = 0; i < 2; ++i) threads_.emplace_back([this] { Loop(); });
+    }
+    ~ChunkPool() {
         {
             std::lock_guard<std::mutex> lock(mutex_);
             stop_ = true;
         }
         wake_.notify_all();
-        thread_.join();
+        for (std::thread& t : threads_) t.join();
     }
-    void Run(std::function<void()> job) {
+    void Submit(std::size_t chunk) {
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            job_ = std::move(job);
+            tasks_.push_back({chunk, 0});
+            tasks_.push_back({chunk, 1});
+            pending_[chunk] = 2;
         }
         wake_.notify_all();
     }
-    void Wait() {
+    void Wait(std::size_t chunk) {
         std::unique_lock<std::mutex> lock(mutex_);
-        done_.wait(lock, [this] { return !job_; });
+        done_.wait(lock, [&] { return pending_[chunk] == 0; });
+        pending_.erase(chunk);
     }
 
 private:
+    struct Task {
+        std::size_t chunk;
+        int half;
+    };
     void Loop() {
         std::unique_lock<std::mutex> lock(mutex_);
         for (;;) {
-            wake_.wait(lock, [this] { return stop_ || job_; });
-            if (stop_) return;
+            wake_.wait(lock, [this] { return stop_ || !tasks_.empty(); });
+            if (tasks_.empty()) return;  // stopping
+            const Task t = tasks_.front();
+            tasks_.pop_front();
             lock.unlock();
-            job_();
+            work_(t.chunk, t.half);
             lock.lock();
-            job_ = nullptr;
-            done_.notify_all();
+            if (--pending_[t.chunk] == 0) done_.notify_all();
         }
     }
 
+    std::function<void(std::size_t, int)> work_;
     std::mutex mutex_;
     std::condition_variable wake_, done_;
-    std::function<void()> job_;
+    std::deque<Task> tasks_;
+    std::map<std::size_t, int> pending_;
     bool stop_ = false;
-    std::thread thread_;
+    std::vector<std::thread> threads_;
 };
 
 struct Row {
@@ -171,8 +188,15 @@ struct Row {
     std::vector<std::string> passed;  // the passed-through fields
     std::array<std::string, 4> counts;
     std::string problem;  // a row that could not be read: its message
-    std::string output;   // the formatted output line
-    const char* outcome = "";
+    Outcome outcome = Outcome::Complete;
+};
+
+// Rows read together and computed together; the objects are reused from
+// chunk to chunk, so their strings keep their room.
+struct Chunk {
+    std::vector<Row> rows;
+    std::size_t count = 0;
+    std::array<std::string, 2> output;  // each half's formatted rows
 };
 
 class Batch {
@@ -213,13 +237,24 @@ public:
 
         progress_ = !o_.quiet && isatty(STDERR_FILENO);
         started_ = std::chrono::steady_clock::now();
+
+        // Chunk n lives in slot n % kSlots. The main thread keeps up to
+        // kSlots - 1 chunks computing while it writes the oldest.
+        std::array<Chunk, kSlots> slots;
+        ChunkPool pool([this, &slots](std::size_t n, int half) { Compute(slots[n % kSlots], half); });
+        std::size_t read = 0, written = 0;
         bool more = true;
-        while (more) {
-            std::vector<Row> rows;
-            more = ReadChunk(rows);
-            Compute(rows);
-            for (const Row& r : rows) Print(r.output);
-            done_ += static_cast<long long>(rows.size());
+        while (more || written < read) {
+            while (more && read - written < kSlots) {
+                Chunk& c = slots[read % kSlots];
+                more = ReadChunk(c);
+                if (c.count == 0) break;
+                pool.Submit(read++);
+            }
+            if (written == read) break;
+            pool.Wait(written);
+            Write(slots[written % kSlots]);
+            ++written;
             if (progress_) Progress(false);
         }
         if (progress_) Progress(true);
@@ -230,7 +265,8 @@ public:
     }
 
 private:
-    static constexpr std::size_t kChunk = 4096;
+    static constexpr std::size_t kChunk = 2048;
+    static constexpr std::size_t kSlots = 4;
 
     void WriteHeader() {
         std::string out;
@@ -245,95 +281,107 @@ private:
         Print(out + "\n");
     }
 
-    // Reads up to kChunk rows; false at the end of the input.
-    bool ReadChunk(std::vector<Row>& rows) {
-        std::vector<std::string> fields;
-        while (rows.size() < kChunk) {
+    // Reads up to kChunk rows into `c`; false at the end of the input.
+    bool ReadChunk(Chunk& c) {
+        c.count = 0;
+        if (c.rows.size() < kChunk) c.rows.resize(kChunk);
+        while (c.count < kChunk) {
             long line = 0;
-            const CsvReader::Status status = reader_.Next(fields, line);
+            const CsvReader::Status status = reader_.Next(fields_, line);
             if (status == CsvReader::Status::End) return false;
-            Row row;
+            Row& row = c.rows[c.count++];
             row.line = line;
+            row.problem.clear();
+            row.passed.resize(passColumns_.size());
             if (status == CsvReader::Status::UnbalancedQuote) {
                 row.problem = "line " + std::to_string(line) + ": a quoted field is not closed before the end of the input";
-                rows.push_back(std::move(row));
+                for (std::string& p : row.passed) p.clear();
                 return false;
             }
             if (status == CsvReader::Status::TooLong) {
                 row.problem = "line " + std::to_string(line) + ": the row is longer than 1 MB and was skipped";
-            } else if (fields.size() != columns_) {
-                row.problem = "line " + std::to_string(line) + ": " + std::to_string(fields.size()) +
+            } else if (fields_.size() != columns_) {
+                row.problem = "line " + std::to_string(line) + ": " + std::to_string(fields_.size()) +
                               " fields where the header has " + std::to_string(columns_);
             }
             if (row.problem.empty()) {
-                for (int k = 0; k < 4; ++k) row.counts[static_cast<std::size_t>(k)] = fields[static_cast<std::size_t>(countColumn_[k])];
+                for (std::size_t k = 0; k < 4; ++k) row.counts[k].swap(fields_[static_cast<std::size_t>(countColumn_[k])]);
             }
-            for (std::size_t c : passColumns_) row.passed.push_back(c < fields.size() ? fields[c] : std::string());
-            rows.push_back(std::move(row));
+            for (std::size_t i = 0; i < passColumns_.size(); ++i) {
+                const std::size_t col = passColumns_[i];
+                if (col < fields_.size()) {
+                    row.passed[i].swap(fields_[col]);
+                } else {
+                    row.passed[i].clear();
+                }
+            }
         }
         return true;
     }
 
-    void Format(Row& row) const {
-        std::string& out = row.output;
+    // Computes and formats one half of a chunk (on a pool thread).
+    void Compute(Chunk& c, int half) const {
+        const std::size_t middle = c.count / 2;
+        const std::size_t first = half == 0 ? 0 : middle, last = half == 0 ? middle : c.count;
+        std::string& out = c.output[static_cast<std::size_t>(half)];
         out.clear();
+        for (std::size_t i = first; i < last; ++i) Format(c.rows[i], out);
+    }
+
+    void Format(Row& row, std::string& out) const {
         TableResult r;
         if (row.problem.empty()) {
+            // CSV and TSV carry numbers only: no texts to format.
             r = ComputeTable(row.counts, ".", o_.json ? ComputeOptions{} : ComputeOptions{false, false, true});
-            row.outcome = OutcomeName(r.outcome);
+            row.outcome = r.outcome;
         } else {
-            row.outcome = "unreadable";
             r.outcome = Outcome::Refused;
             r.message = row.problem;
         }
         if (o_.json) {
-            out = JsonReport(r);
+            std::string json = JsonReport(r);
             if (!row.problem.empty()) {
                 const std::string refused = "\"outcome\": \"refused\"";
-                out.replace(out.find(refused), refused.size(), "\"outcome\": \"unreadable\"");
+                json.replace(json.find(refused), refused.size(), "\"outcome\": \"unreadable\"");
             }
+            out += json;
             out += '\n';
             return;
         }
-        // The values, each after a separator.
-        std::string values;
-        if (row.problem.empty()) {
-            AppendBatchValues(r, outSeparator_, values);
-        } else {
-            values.append(4, outSeparator_);  // A to D
-            values += outSeparator_;
-            values += "unreadable";
-            values += outSeparator_;
-            AppendCsvField(values, row.problem, outSeparator_);
-            values.append(valueColumns_ - 6, outSeparator_);
-        }
         for (std::size_t i = 0; i < row.passed.size(); ++i) {
-            if (i) out += outSeparator_;
             AppendCsvField(out, row.passed[i], outSeparator_);
+            out += outSeparator_;
         }
-        out.append(values, row.passed.empty() ? 1 : 0, std::string::npos);
+        // The values, each after a separator: the first one goes.
+        const std::size_t start = out.size();
+        if (row.problem.empty()) {
+            AppendBatchValues(r, outSeparator_, out);
+        } else {
+            out.append(4, outSeparator_);  // A to D
+            out += outSeparator_;
+            out += "unreadable";
+            out += outSeparator_;
+            AppendCsvField(out, row.problem, outSeparator_);
+            out.append(valueColumns_ - 6, outSeparator_);
+        }
+        out.erase(start, 1);
         out += '\n';
     }
 
-    // Both cores: the chunk's second half goes to a worker thread that lives
-    // for the whole batch; output order is kept.
-    void Compute(std::vector<Row>& rows) {
-        const std::size_t half = rows.size() / 2;
-        worker_.Run([this, &rows, half] {
-            for (std::size_t i = half; i < rows.size(); ++i) Format(rows[i]);
-        });
-        for (std::size_t i = 0; i < half; ++i) Format(rows[i]);
-        worker_.Wait();
-        for (const Row& r : rows) {
+    void Write(const Chunk& c) {
+        for (const std::string& half : c.output) Print(half);
+        for (std::size_t i = 0; i < c.count; ++i) {
+            const Row& r = c.rows[i];
             if (!r.problem.empty()) {
                 ++unreadable_;
                 std::fprintf(stderr, "quorvane-cli: %s\n", r.problem.c_str());
-            } else if (std::string_view(r.outcome) == "refused") {
+            } else if (r.outcome == Outcome::Refused) {
                 ++refused_;
-            } else if (std::string_view(r.outcome) == "error") {
+            } else if (r.outcome == Outcome::Error) {
                 ++failed_;
             }
         }
+        done_ += static_cast<long long>(c.count);
     }
 
     void Progress(bool last) {
@@ -355,6 +403,7 @@ private:
     const Options& o_;
     CsvReader reader_;
     long long size_;
+    std::vector<std::string> fields_;
     int countColumn_[4] = {-1, -1, -1, -1};
     std::vector<std::size_t> passColumns_;
     std::vector<std::string> passNames_;
@@ -364,7 +413,6 @@ private:
     bool progress_ = false;
     std::chrono::steady_clock::time_point started_, lastProgress_;
     long long done_ = 0, refused_ = 0, failed_ = 0, unreadable_ = 0;
-    Worker worker_;
 };
 
 int BatchRun(const Options& o) {

@@ -209,7 +209,7 @@ FisherResult FisherExact(std::uint64_t a, std::uint64_t b, std::uint64_t c, std:
             r = dir < 0 ? h.Down(x) : h.Up(x);
             // What is left is at most t r / (1 - r) once the ratio is below 1;
             // stop when that cannot matter to the smallest sum it adds to.
-            if ((step & 63) == 0 && extreme && pastA && r < 1) {
+            if ((step & 15) == 0 && extreme && pastA && r < 1) {
                 const Ext smallest = std::min({total + sum, asExtreme + extremeSum, beyondA});
                 if (t * r < kNegligible * smallest * (1 - r)) break;
             }
@@ -238,6 +238,24 @@ double McNemarExact(std::uint64_t b, std::uint64_t c) {
         for (std::uint64_t i = 0; i < k; ++i) {
             t = t * static_cast<Ext>(n - i) / static_cast<Ext>(i + 1);
             sum += t;
+        }
+        return static_cast<double>(std::min<Ext>(1, 2 * sum));
+    }
+    if (n <= 4096) {
+        // The terms rise towards k (k < n/2): start from C(n, k) / 2^n, worked
+        // out with ln-gamma in extended precision (good to about 1e-15 at
+        // these sizes), and sum downwards by the ratio of neighbours until
+        // the rest, which falls at least geometrically, cannot matter.
+        // Several times faster than the incomplete beta below.
+        const Ext ln2 = 0.693147180559945309417232121458176568L;
+        Ext t = std::exp(std::lgamma(Ext(n) + 1) - std::lgamma(Ext(k) + 1) - std::lgamma(Ext(n - k) + 1) -
+                         Ext(n) * ln2);
+        Ext sum = t;
+        for (std::uint64_t i = k; i > 0; --i) {
+            const double r = static_cast<double>(i) / static_cast<double>(n - i + 1);  // t(i - 1) / t(i)
+            t *= r;
+            sum += t;
+            if (t * r < 1e-19L * sum * (1 - r)) break;
         }
         return static_cast<double>(std::min<Ext>(1, 2 * sum));
     }

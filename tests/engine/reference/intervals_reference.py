@@ -29,6 +29,9 @@ TABLES = [
     ("small_3_1_1_3", 3, 1, 1, 3),
     ("fractional_2.5_1_1_3", 2.5, 1, 1, 3),
     ("fractional_10_5_0.5_12", 10, 5, 0.5, 12),
+    ("batch_288_753_297_911", 288, 753, 297, 911),
+    ("mcnemar_near_half_600_1400_1300_700", 600, 1400, 1300, 700),
+    ("mcnemar_far_5_3000_20_9", 5, 3000, 20, 9),
     ("million_1e6", 1000000, 400000, 350000, 900000),
     ("ten_million_3_sd", 10000000, 9990000, 9990000, 10000000),
     ("hundred_million_4_sd", 25010000, 24990000, 24990000, 25010000),
@@ -78,6 +81,8 @@ def fisher(a, b, c, d):
     limit = p_a * (1 + mp.mpf('1e-7'))
     for direction in (-1, 1):
         x = mode if direction < 0 else mode + 1
+        if not lo <= x <= hi:
+            continue  # the mode is the last term on this side
         lp = logp(x)
         term = mp.exp(lp)
         while lo <= x <= hi:
