@@ -4,8 +4,11 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <random>
+#include <vector>
 #include <string>
 
+#include "cli/Output.h"
 #include "engine/Intervals.h"
 #include "engine/StatisticsEngine.h"
 #include "engine/TableComputation.h"
@@ -100,6 +103,43 @@ void BM_ComputeTable_Batch_10_5_3_12(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ComputeTable_Batch_10_5_3_12);
+
+// Random tables as the batch benchmark makes them (counts 1 to 1000).
+std::vector<std::array<std::string, 4>> RandomTables(std::size_t n) {
+    std::mt19937 random(20261212);
+    std::uniform_int_distribution<int> count(1, 1000);
+    std::vector<std::array<std::string, 4>> tables(n);
+    for (auto& t : tables) {
+        for (std::string& c : t) c = std::to_string(count(random));
+    }
+    return tables;
+}
+
+// One batch row of a random table: the computation without texts.
+void BM_BatchRowCompute(benchmark::State& state) {
+    const auto tables = RandomTables(4096);
+    std::size_t i = 0;
+    for (auto _ : state) {
+        TableResult r = ComputeTable(tables[i++ % tables.size()], ".", ComputeOptions{false, false, true});
+        benchmark::DoNotOptimize(r.record.DPrime);
+    }
+}
+BENCHMARK(BM_BatchRowCompute);
+
+// Writing one batch row of a computed random table: every record field and
+// interval value as its shortest round-trip text.
+void BM_BatchRowOutput(benchmark::State& state) {
+    std::vector<TableResult> results;
+    for (const auto& t : RandomTables(4096)) results.push_back(ComputeTable(t, ".", ComputeOptions{false, false, true}));
+    std::string out;
+    std::size_t i = 0;
+    for (auto _ : state) {
+        out.clear();
+        cli::AppendBatchValues(results[i++ % results.size()], ',', out);
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+BENCHMARK(BM_BatchRowOutput);
 
 // What the interval section adds to a Compute.
 void BM_Intervals_10_5_3_12(benchmark::State& state) {

@@ -329,10 +329,11 @@ private:
     }
 
     void Format(Row& row, std::string& out) const {
-        TableResult r;
+        // CSV and TSV carry numbers only: no texts to format.
+        TableResult r = row.problem.empty()
+                            ? ComputeTable(row.counts, ".", o_.json ? ComputeOptions{} : ComputeOptions{false, false, true})
+                            : TableResult{};
         if (row.problem.empty()) {
-            // CSV and TSV carry numbers only: no texts to format.
-            r = ComputeTable(row.counts, ".", o_.json ? ComputeOptions{} : ComputeOptions{false, false, true});
             row.outcome = r.outcome;
         } else {
             r.outcome = Outcome::Refused;

@@ -89,6 +89,11 @@ struct Hypergeometric {
 
     // ln of the term at x, up to a constant: for telling how far out a
     // term lies, not for its value.
+    double RoughLogTerm(double x) const {
+        return -(std::lgamma(x + 1) + std::lgamma(m1 - x + 1) + std::lgamma(n1 - x + 1) +
+                 std::lgamma(N - m1 - n1 + x + 1));
+    }
+
     Ext LogTerm(Ext x) const {
         // (cppcheck misreads the sum of std::lgamma calls as an unused result.)
         // cppcheck-suppress ignoredReturnValue
@@ -175,9 +180,15 @@ FisherResult FisherExact(std::uint64_t a, std::uint64_t b, std::uint64_t c, std:
     // Far out (the law falls off like exp(-k^2 / 2) at k standard
     // deviations): first tell whether A is beyond every double.
     if (distance > 4 * sigma) {
-        const Ext logA = h.LogTerm(A) - h.LogTerm(mode);
-        if (logA < kFarOut) return {0, 0};
-        if (h.N > kWalkToTailsUpTo) return FarTail(h, A, mode, logA);
+        if (h.N > kWalkToTailsUpTo) {
+            const Ext logA = h.LogTerm(A) - h.LogTerm(mode);
+            if (logA < kFarOut) return {0, 0};
+            return FarTail(h, A, mode, logA);
+        }
+        // Only whether A lies beyond every double matters here, and either
+        // way of deciding a table right at the edge gives 0: ln-gamma in
+        // double precision is plenty, and several times faster.
+        if (h.RoughLogTerm(A) - h.RoughLogTerm(mode) < kFarOut) return {0, 0};
     }
 
     // t(A), relative to the mode.
