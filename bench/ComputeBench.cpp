@@ -40,8 +40,8 @@ public:
     void SetRg1CellColour(int, int, Colour) override {}
     void EnableReport() override {}
     void ClearIntervals() override {}
-    void ShowIntervals(const IntervalSection& section) override {
-        benchmark::DoNotOptimize(section.rows[0].estimate.text.data());
+    void ShowIntervals(std::shared_ptr<const IntervalSection> section) override {
+        benchmark::DoNotOptimize(section->rows[0].estimate.text.data());
     }
 };
 

@@ -6,6 +6,7 @@
 // clicks.
 
 #include <sys/resource.h>
+#include <time.h>
 
 #include <QApplication>
 #include <QEvent>
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <string_view>
 #include <vector>
 
 #ifndef QUORVANE_BARE_WINDOW
@@ -107,15 +109,26 @@ int main(int argc, char** argv) {
     f.Edit2->setText("5");
     f.Edit3->setText("3");
     f.Edit4->setText("12");
+    if (std::string_view(argv[1]) == "clicks") {  // for a profiler: clicks and nothing else
+        for (int i = 0; i < 50000; ++i) f.Compute->click();
+        return 0;
+    }
+    // CPU time of the GUI thread: what the click costs, not what the shared
+    // machine's other work adds to the wall clock.
+    const auto cpuMicros = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+    };
     std::vector<double> click, clickAndPaint;
     for (int i = 0; i < 200; ++i) {
-        const auto t0 = std::chrono::steady_clock::now();
+        const double t0 = cpuMicros();
         f.Compute->click();
-        const auto t1 = std::chrono::steady_clock::now();
+        const double t1 = cpuMicros();
         f.repaint();  // draw every updated cell now
-        const auto t2 = std::chrono::steady_clock::now();
-        click.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
-        clickAndPaint.push_back(std::chrono::duration<double, std::micro>(t2 - t0).count());
+        const double t2 = cpuMicros();
+        click.push_back(t1 - t0);
+        clickAndPaint.push_back(t2 - t0);
     }
     std::printf("compute_click_us %.1f\ncompute_click_and_repaint_us %.1f\n", MedianMicros(click),
                 MedianMicros(clickAndPaint));

@@ -25,7 +25,7 @@ void StatisticsEngine::ComputeClick() {
             case WindowWrite::Kind::EnableReport: window_.EnableReport(); break;
             case WindowWrite::Kind::ClearIntervals: window_.ClearIntervals(); break;
             case WindowWrite::Kind::ShowIntervals:
-                if (r.intervals) window_.ShowIntervals(*r.intervals);
+                if (r.intervals) window_.ShowIntervals(r.intervals);
                 break;
             case WindowWrite::Kind::Warning:
                 // The user answers here: Abort closes the window, anything

@@ -91,7 +91,7 @@ void RecordingWindow::ClearIntervals() {
     if (keepWrites_) Add(WindowWrite::Kind::ClearIntervals);
 }
 
-void RecordingWindow::ShowIntervals(const IntervalSection&) {
+void RecordingWindow::ShowIntervals(std::shared_ptr<const IntervalSection>) {
     if (keepWrites_) Add(WindowWrite::Kind::ShowIntervals);
 }
 
@@ -126,7 +126,7 @@ TableResult ComputeTable(const EntryReader& read, const TableStats& previous, co
     result.numberText = engine.NumberText();
     result.writes = std::move(window.writes);
     result.texts = std::move(window.texts);
-    result.intervals = std::move(engine.Intervals());
+    result.intervals = engine.Intervals();
     return result;
 }
 

@@ -65,7 +65,7 @@ struct TableResult {
     TableStats record;
     std::vector<WindowWrite> writes;
     std::string texts;  // the writes' texts, one after another
-    std::optional<IntervalSection> intervals;
+    std::shared_ptr<const IntervalSection> intervals;  // none when the counts were not accepted
     bool countsAccepted = false;                          // past the negative-count check
     FloatFault fault = FloatFault::InvalidOperation;      // when the outcome is Error
     std::string numberText;                               // the last number formatted
@@ -118,7 +118,7 @@ public:
     void SetRg1CellColour(int column, int row, Colour colour) override;
     void EnableReport() override;
     void ClearIntervals() override;
-    void ShowIntervals(const IntervalSection& section) override;
+    void ShowIntervals(std::shared_ptr<const IntervalSection> section) override;
 
     std::vector<WindowWrite> writes;
     std::string texts;

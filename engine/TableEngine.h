@@ -1,7 +1,7 @@
 #pragma once
 
 #include <array>
-#include <optional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -61,7 +61,7 @@ public:
 
     // The interval section of the last computation, when its counts were
     // accepted (what ShowIntervals was given).
-    std::optional<IntervalSection>& Intervals() { return intervals_; }
+    const std::shared_ptr<const IntervalSection>& Intervals() const { return intervals_; }
 
 private:
     bool CheckEntries();
@@ -100,7 +100,7 @@ private:
     bool countsAccepted_ = false;
     bool texts_ = true;
     bool intervalsWanted_ = true;
-    std::optional<IntervalSection> intervals_;
+    std::shared_ptr<const IntervalSection> intervals_;
     FixedChars text_;    // the last number formatted (and its suffix)
     int numberSize_ = -1;  // its length without the suffix; -1: numberText_ holds it
 };

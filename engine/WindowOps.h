@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -47,9 +48,10 @@ public:
     virtual void SetRg1CellColour(int column, int row, Colour colour) = 0;
     virtual void EnableReport() = 0;
     // The interval section: emptied when a command starts, shown once the
-    // counts are accepted (it never shows another table's numbers).
+    // counts are accepted (it never shows another table's numbers). The
+    // section is shared: the window may keep it.
     virtual void ClearIntervals() = 0;
-    virtual void ShowIntervals(const IntervalSection& section) = 0;
+    virtual void ShowIntervals(std::shared_ptr<const IntervalSection> section) = 0;
 };
 
 }  // namespace quorvane

@@ -10,7 +10,8 @@ GridModel::GridModel(int columns, int rows, const QStringList& columnHeaders,
     : QAbstractTableModel(parent),
       columns_(columns),
       rows_(rows),
-      cells_(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows)) {
+      cells_(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows)),
+      beforeSlot_(cells_.size(), -1) {
     // Cell (0, 0) takes the first row label; the column headers fill the
     // rest of row 0.
     for (int row = 0; row < rows && row < rowLabels.size(); ++row) At(0, row).text = rowLabels[row];
@@ -50,7 +51,8 @@ GridModel::Cell& GridModel::Touch(int column, int row) {
     if (collecting_) {
         const std::size_t index = static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) +
                                   static_cast<std::size_t>(column);
-        if (std::none_of(before_.begin(), before_.end(), [&](const auto& b) { return b.first == index; })) {
+        if (beforeSlot_[index] < 0) {
+            beforeSlot_[index] = static_cast<std::int16_t>(before_.size());
             before_.emplace_back(index, cell);
         }
     }
@@ -59,6 +61,7 @@ GridModel::Cell& GridModel::Touch(int column, int row) {
 
 void GridModel::BeginChanges() {
     collecting_ = true;
+    for (const auto& b : before_) beforeSlot_[b.first] = -1;
     before_.clear();
 }
 
@@ -70,6 +73,7 @@ void GridModel::EndChanges() {
         const int row = static_cast<int>(index / static_cast<std::size_t>(columns_));
         if (now.text != old.text) CellChanged(column, row, Qt::DisplayRole);
         if (now.font != old.font) CellChanged(column, row, Qt::ForegroundRole);
+        beforeSlot_[index] = -1;
     }
     before_.clear();
 }
@@ -83,6 +87,38 @@ void GridModel::SetCellText(int column, int row, const QString& text) {
     if (cell.text == text) return;
     cell.text = text;
     CellChanged(column, row, Qt::DisplayRole);
+}
+
+namespace {
+
+// Whether a QString holds exactly the UTF-8 `text` (compared without
+// converting when the text is plain ASCII, as every number text is).
+bool SameText(const QString& s, std::string_view text) {
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80) return s == QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    }
+    return s == QLatin1StringView(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+void GridModel::SetCellTextUtf8(int column, int row, std::string_view text) {
+    const Cell& cell = At(column, row);
+    if (SameText(cell.text, text)) {
+        if (collecting_) Touch(column, row);
+        return;
+    }
+    if (collecting_) {
+        Touch(column, row);
+        const std::size_t index = static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) +
+                                  static_cast<std::size_t>(column);
+        const QString& old = before_[static_cast<std::size_t>(beforeSlot_[index])].second.text;
+        if (SameText(old, text)) {
+            SetCellText(column, row, old);  // shares the old string
+            return;
+        }
+    }
+    SetCellText(column, row, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 }
 
 QColor GridModel::CellFontColour(int column, int row) const { return At(column, row).font; }

@@ -4,6 +4,8 @@
 #include <QColor>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
+#include <string_view>
 #include <vector>
 
 namespace quorvane {
@@ -27,6 +29,9 @@ public:
 
     QString CellText(int column, int row) const;
     void SetCellText(int column, int row, const QString& text);
+    // The same from UTF-8 text; a text equal to what the cell shows, or
+    // showed before the changes began, is taken over without converting.
+    void SetCellTextUtf8(int column, int row, std::string_view text);
     // Invalid when never set: the cell is drawn in the grid's font colour.
     QColor CellFontColour(int column, int row) const;
     void SetCellFontColour(int column, int row, const QColor& colour);
@@ -66,6 +71,7 @@ private:
     std::vector<Cell> cells_;
     bool collecting_ = false;
     std::vector<std::pair<std::size_t, Cell>> before_;  // touched cells as they were
+    std::vector<std::int16_t> beforeSlot_;               // per cell: its place in before_, or -1
 };
 
 }  // namespace quorvane

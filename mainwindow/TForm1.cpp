@@ -324,15 +324,16 @@ void TForm1::CaptureReportData() {
     for (Edit e : {Edit::Edit1, Edit::Edit2, Edit::Edit3, Edit::Edit4, Edit::Edit26, Edit::Edit27,
                    Edit::Edit28, Edit::Edit29, Edit::Edit30, Edit::Edit32, Edit::Edit33,
                    Edit::Edit34, Edit::Edit35}) {
-        reportData_.SetEntryText(e, EditControl(e)->text().toStdString());
+        reportData_.SetEntryText(e, EditControl(e)->text());
     }
     for (Grid g : {Grid::rg1, Grid::rg2}) {
         const GridModel* m = GridControl(g)->Model();
+        QVector<QString> cells;
+        cells.reserve(static_cast<qsizetype>(m->GridRows()) * m->GridColumns());
         for (int row = 0; row < m->GridRows(); ++row) {
-            for (int column = 0; column < m->GridColumns(); ++column) {
-                reportData_.SetCellText(g, column, row, m->CellText(column, row).toStdString());
-            }
+            for (int column = 0; column < m->GridColumns(); ++column) cells.push_back(m->CellText(column, row));
         }
+        reportData_.SetGrid(g, m->GridColumns(), std::move(cells));
     }
     reportData_.SetStats(engine_.Stats());
     reportData_.SetIntervals(intervals_);
@@ -468,7 +469,7 @@ void TForm1::SetLabel22Caption(std::string_view caption) {
 }
 
 void TForm1::SetCellText(Grid grid, int column, int row, std::string_view text) {
-    GridControl(grid)->Model()->SetCellText(column, row, ToQString(text));
+    GridControl(grid)->Model()->SetCellTextUtf8(column, row, text);
 }
 
 void TForm1::SetRg1CellColour(int column, int row, Colour colour) {
@@ -479,13 +480,13 @@ void TForm1::EnableReport() { Report->setEnabled(true); }
 
 void TForm1::ClearIntervals() {
     intervals_.reset();
-    if (intervalWindow_) intervalWindow_->SetSection(intervals_);
+    if (intervalWindow_) intervalWindow_->SetSection(std::nullopt);
 }
 
-void TForm1::ShowIntervals(const IntervalSection& section) {
-    intervals_ = section;
+void TForm1::ShowIntervals(std::shared_ptr<const IntervalSection> section) {
+    intervals_ = std::move(section);
     Intervals->setEnabled(true);
-    if (intervalWindow_ && intervalWindow_->isVisible()) intervalWindow_->SetSection(intervals_);
+    if (intervalWindow_ && intervalWindow_->isVisible()) intervalWindow_->SetSection(*intervals_);
 }
 
 void TForm1::IntervalsClick() {
@@ -493,7 +494,7 @@ void TForm1::IntervalsClick() {
         intervalWindow_ = new IntervalWindow(this);
         intervalWindow_->setWindowFlag(Qt::Window);
     }
-    intervalWindow_->SetSection(intervals_);
+    intervalWindow_->SetSection(intervals_ ? std::optional<IntervalSection>(*intervals_) : std::nullopt);
     intervalWindow_->show();
     intervalWindow_->raise();
     intervalWindow_->activateWindow();

@@ -8,10 +8,12 @@
 #include <QWidget>
 #include <functional>
 
+#include <memory>
 #include <optional>
 
 #include "IntervalWindow.h"
 #include "ResultGrid.h"
+#include "WindowSnapshot.h"
 #include "engine/ReportSource.h"
 #include "engine/StatisticsEngine.h"
 
@@ -69,7 +71,7 @@ public:
     void SetRg1CellColour(int column, int row, Colour colour) override;
     void EnableReport() override;
     void ClearIntervals() override;
-    void ShowIntervals(const IntervalSection& section) override;
+    void ShowIntervals(std::shared_ptr<const IntervalSection> section) override;
 
     QLineEdit* EditControl(Edit entry) const;
     QLabel* LabelControl(Label label) const;
@@ -104,8 +106,8 @@ private:
     void ShowHelpProblem(const QString& text);
 
     StatisticsEngine engine_;
-    ReportSnapshot reportData_;
-    std::optional<IntervalSection> intervals_;
+    WindowSnapshot reportData_;
+    std::shared_ptr<const IntervalSection> intervals_;  // shared with the report's snapshot
     IntervalWindow* intervalWindow_ = nullptr;  // made when first opened
     bool computing_ = false;
     std::vector<std::pair<QLineEdit*, QString>> pendingEntries_;

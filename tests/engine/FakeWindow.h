@@ -94,9 +94,9 @@ public:
         log.push_back("clear intervals");
         intervals.reset();
     }
-    void ShowIntervals(const IntervalSection& section) override {
+    void ShowIntervals(std::shared_ptr<const IntervalSection> section) override {
         log.push_back("show intervals");
-        intervals = section;
+        intervals = *section;
     }
 
     std::string Cell(Grid g, int column, int row) const {
