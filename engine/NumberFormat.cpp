@@ -185,8 +185,9 @@ std::size_t FixedFromScaled(char* out, bool negative, std::uint64_t scaled, int 
     if (negative) *--p = '-';
     const auto length = static_cast<std::size_t>(end - p);
     const std::size_t pad = width > static_cast<int>(length) ? static_cast<std::size_t>(width) - length : 0;
-    std::memset(out, ' ', pad);
-    std::memcpy(out + pad, p, length);
+    // (Byte loops: the texts are a few characters, shorter than a library call.)
+    for (std::size_t i = 0; i < pad; ++i) out[i] = ' ';
+    for (std::size_t i = 0; i < length; ++i) out[pad + i] = p[i];
     return pad + length;
 }
 

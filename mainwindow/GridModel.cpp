@@ -46,6 +46,8 @@ void GridModel::CellChanged(int column, int row, int role) {
 
 QString GridModel::CellText(int column, int row) const { return At(column, row).text; }
 
+const QString& GridModel::CellTextRef(int column, int row) const { return At(column, row).text; }
+
 GridModel::Cell& GridModel::Touch(int column, int row) {
     Cell& cell = At(column, row);
     if (collecting_) {
@@ -79,14 +81,10 @@ void GridModel::EndChanges() {
 }
 
 void GridModel::SetCellText(int column, int row, const QString& text) {
+    if (At(column, row).text == text) return;
     Cell& cell = Touch(column, row);
-    if (collecting_) {
-        cell.text = text;
-        return;
-    }
-    if (cell.text == text) return;
     cell.text = text;
-    CellChanged(column, row, Qt::DisplayRole);
+    if (!collecting_) CellChanged(column, row, Qt::DisplayRole);
 }
 
 namespace {
@@ -104,10 +102,7 @@ bool SameText(const QString& s, std::string_view text) {
 
 void GridModel::SetCellTextUtf8(int column, int row, std::string_view text) {
     const Cell& cell = At(column, row);
-    if (SameText(cell.text, text)) {
-        if (collecting_) Touch(column, row);
-        return;
-    }
+    if (SameText(cell.text, text)) return;
     if (collecting_) {
         Touch(column, row);
         const std::size_t index = static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) +
@@ -124,14 +119,10 @@ void GridModel::SetCellTextUtf8(int column, int row, std::string_view text) {
 QColor GridModel::CellFontColour(int column, int row) const { return At(column, row).font; }
 
 void GridModel::SetCellFontColour(int column, int row, const QColor& colour) {
+    if (At(column, row).font == colour) return;
     Cell& cell = Touch(column, row);
-    if (collecting_) {
-        cell.font = colour;
-        return;
-    }
-    if (cell.font == colour) return;
     cell.font = colour;
-    CellChanged(column, row, Qt::ForegroundRole);
+    if (!collecting_) CellChanged(column, row, Qt::ForegroundRole);
 }
 
 QColor GridModel::CellBackground(int column, int row) const { return At(column, row).background; }

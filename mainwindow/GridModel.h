@@ -28,6 +28,7 @@ public:
     int GridRows() const { return rows_; }
 
     QString CellText(int column, int row) const;
+    const QString& CellTextRef(int column, int row) const;  // valid until the cell changes
     void SetCellText(int column, int row, const QString& text);
     // The same from UTF-8 text; a text equal to what the cell shows, or
     // showed before the changes began, is taken over without converting.

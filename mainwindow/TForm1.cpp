@@ -1,6 +1,7 @@
 #include "TForm1.h"
 
 #include <QDesktopServices>
+#include <stdexcept>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QCoreApplication>
@@ -314,9 +315,18 @@ void TForm1::ShowWrites() {
         }
     }
     pendingEntries_.clear();
-    for (ResultGrid* g : {rg1, rg2}) {
-        g->Model()->EndChanges();
-        if (computing_) g->Model()->BeginChanges();
+    for (std::size_t gi = 0; gi < 2; ++gi) {
+        GridModel* m = (gi == 0 ? rg1 : rg2)->Model();
+        for (const int index : pendingOrder_[gi]) {
+            PendingCell& p = pendingCells_[gi][static_cast<std::size_t>(index)];
+            const int column = index % m->GridColumns(), row = index / m->GridColumns();
+            if (p.hasText) m->SetCellTextUtf8(column, row, p.text);
+            if (p.hasColour) m->SetCellFontColour(column, row, ToQColor(p.colour));
+            p.hasText = p.hasColour = false;
+        }
+        pendingOrder_[gi].clear();
+        m->EndChanges();
+        if (computing_) m->BeginChanges();
     }
 }
 
@@ -327,13 +337,7 @@ void TForm1::CaptureReportData() {
         reportData_.SetEntryText(e, EditControl(e)->text());
     }
     for (Grid g : {Grid::rg1, Grid::rg2}) {
-        const GridModel* m = GridControl(g)->Model();
-        QVector<QString> cells;
-        cells.reserve(static_cast<qsizetype>(m->GridRows()) * m->GridColumns());
-        for (int row = 0; row < m->GridRows(); ++row) {
-            for (int column = 0; column < m->GridColumns(); ++column) cells.push_back(m->CellText(column, row));
-        }
-        reportData_.SetGrid(g, m->GridColumns(), std::move(cells));
+        reportData_.SetGrid(g, *GridControl(g)->Model());
     }
     reportData_.SetStats(engine_.Stats());
     reportData_.SetIntervals(intervals_);
@@ -468,11 +472,40 @@ void TForm1::SetLabel22Caption(std::string_view caption) {
     Label22->adjustSize();  // grows to the right; left and top stay
 }
 
+void TForm1::KeepCellWrite(Grid grid, int column, int row, const std::string_view* text, const Colour* colour) {
+    const GridModel* m = GridControl(grid)->Model();
+    if (column < 0 || column >= m->GridColumns() || row < 0 || row >= m->GridRows()) {
+        throw std::out_of_range("grid cell out of range");
+    }
+    const auto gi = static_cast<std::size_t>(grid == Grid::rg1 ? 0 : 1);
+    std::vector<PendingCell>& cells = pendingCells_[gi];
+    if (cells.empty()) cells.resize(static_cast<std::size_t>(m->GridColumns()) * static_cast<std::size_t>(m->GridRows()));
+    const int index = row * m->GridColumns() + column;
+    PendingCell& p = cells[static_cast<std::size_t>(index)];
+    if (!p.hasText && !p.hasColour) pendingOrder_[gi].push_back(index);
+    if (text) {
+        p.hasText = true;
+        p.text.assign(*text);
+    }
+    if (colour) {
+        p.hasColour = true;
+        p.colour = *colour;
+    }
+}
+
 void TForm1::SetCellText(Grid grid, int column, int row, std::string_view text) {
+    if (computing_) {
+        KeepCellWrite(grid, column, row, &text, nullptr);
+        return;
+    }
     GridControl(grid)->Model()->SetCellTextUtf8(column, row, text);
 }
 
 void TForm1::SetRg1CellColour(int column, int row, Colour colour) {
+    if (computing_) {
+        KeepCellWrite(Grid::rg1, column, row, nullptr, &colour);
+        return;
+    }
     rg1->Model()->SetCellFontColour(column, row, ToQColor(colour));
 }
 

@@ -8,7 +8,11 @@
 #include <QWidget>
 #include <functional>
 
+#include <array>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 #include <optional>
 
 #include "IntervalWindow.h"
@@ -111,6 +115,17 @@ private:
     IntervalWindow* intervalWindow_ = nullptr;  // made when first opened
     bool computing_ = false;
     std::vector<std::pair<QLineEdit*, QString>> pendingEntries_;
+    // Grid writes of a computation, kept until it shows them: the last text
+    // and colour of each cell written (a computation clears every result and
+    // writes most of them again).
+    struct PendingCell {
+        bool hasText = false, hasColour = false;
+        std::string text;
+        Colour colour = 0;
+    };
+    std::array<std::vector<PendingCell>, 2> pendingCells_;
+    std::array<std::vector<int>, 2> pendingOrder_;  // the written cells' indexes
+    void KeepCellWrite(Grid grid, int column, int row, const std::string_view* text, const Colour* colour);
     QDialog* form2_ = nullptr;
     ErrorHandler errorHandler_;
     HelpOpener helpOpener_;

@@ -38,10 +38,18 @@ void WindowSnapshot::SetEntryText(Edit entry, const QString& text) {
     if (i >= 0) entries_[static_cast<std::size_t>(i)] = text;
 }
 
-void WindowSnapshot::SetGrid(Grid grid, int columns, QVector<QString> cells) {
+void WindowSnapshot::SetGrid(Grid grid, const GridModel& model) {
     GridTexts& g = grids_[grid == Grid::rg1 ? 0 : 1];
-    g.columns = columns;
-    g.cells = std::move(cells);
+    g.columns = model.GridColumns();
+    g.cells.resize(static_cast<qsizetype>(model.GridRows()) * g.columns);
+    qsizetype i = 0;
+    for (int row = 0; row < model.GridRows(); ++row) {
+        for (int column = 0; column < g.columns; ++column, ++i) {
+            const QString& text = model.CellTextRef(column, row);
+            // Most cells hold the very string they held last time.
+            if (g.cells[i].constData() != text.constData() || g.cells[i].size() != text.size()) g.cells[i] = text;
+        }
+    }
 }
 
 }  // namespace quorvane

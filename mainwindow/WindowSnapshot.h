@@ -5,6 +5,7 @@
 #include <array>
 #include <memory>
 
+#include "GridModel.h"
 #include "engine/ReportSource.h"
 
 namespace quorvane {
@@ -22,8 +23,8 @@ public:
     const IntervalSection* Intervals() const override { return intervals_.get(); }
 
     void SetEntryText(Edit entry, const QString& text);
-    // Every cell of a grid, row by row (`columns` per row).
-    void SetGrid(Grid grid, int columns, QVector<QString> cells);
+    // Every cell of a grid as it stands now.
+    void SetGrid(Grid grid, const GridModel& model);
     void SetStats(const TableStats& stats) { stats_ = stats; }
     void SetIntervals(std::shared_ptr<const IntervalSection> intervals) { intervals_ = std::move(intervals); }
 
