@@ -139,8 +139,8 @@ bool FastScaled(double x, int decimals, std::uint64_t& scaled) {
     const std::uint64_t mant = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
     const int e = static_cast<int>(bits >> 52) - 1075;
     const int p = decimals + 1;
-    std::uint64_t five = 1;
-    for (int i = 0; i < p; ++i) five *= 5;
+    static constexpr std::uint64_t kPow5[] = {1, 5, 25, 125, 625, 3125, 15625, 78125, 390625, 1953125};
+    const std::uint64_t five = kPow5[p];
     unsigned __int128 n = static_cast<unsigned __int128>(mant) * five;  // < 2^76
     const int shift = e + p;                                            // x 10^p = n 2^shift
     if (shift > 40 || shift < -120) return false;

@@ -37,7 +37,8 @@ WindowWrite& RecordingWindow::Add(WindowWrite::Kind kind, std::string_view text)
     w.kind = kind;
     w.textOffset = static_cast<std::uint32_t>(texts.size());
     w.textSize = static_cast<std::uint32_t>(text.size());
-    texts.append(text);
+    // Texts are a few characters: a byte loop beats a library copy.
+    for (const char c : text) texts.push_back(c);
     return w;
 }
 

@@ -102,7 +102,7 @@ class RecordingWindow : public WindowOps {
 public:
     RecordingWindow(const EntryReader& read, bool keepWrites) : read_(read), keepWrites_(keepWrites) {
         if (keepWrites_) {
-            writes.reserve(128);  // a complete table makes about a hundred
+            writes.reserve(192);  // a complete table makes about 140
             texts.reserve(1024);
         }
     }
