@@ -4,6 +4,7 @@
 #include <bit>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <cmath>
 #include <cstdio>
 
@@ -92,29 +93,36 @@ struct ShortestCache {
     struct Entry {
         std::uint64_t bits = ~std::uint64_t{0};  // a NaN pattern no finite value has
         std::uint8_t size = 0;
-        char text[31];
+        char text[32];
     };
     std::array<Entry, 256> entries{};
 };
 
-}  // namespace
-
-void AppendShortest(std::string& out, double v) {
-    if (!std::isfinite(v)) return;
-    char buf[32];
-    std::size_t n = WholeNumberText(v, buf);
-    if (n > 0) {
-        out.append(buf, n);
-        return;
-    }
+// Writes the text at `p`, which has room for 32 characters more than any
+// text (the copies move whole 32-byte blocks), and returns its end.
+char* WriteShortest(char* p, double v) {
+    if (!std::isfinite(v)) return p;
+    const std::size_t whole = WholeNumberText(v, p);
+    if (whole > 0) return p + whole;
     thread_local ShortestCache cache;
     const auto bits = std::bit_cast<std::uint64_t>(v);
     ShortestCache::Entry& e = cache.entries[(bits ^ (bits >> 29) ^ (bits >> 47)) & 255];
-    if (e.bits != bits) {
-        e.bits = bits;
-        e.size = static_cast<std::uint8_t>(std::to_chars(e.text, e.text + sizeof e.text, v).ptr - e.text);
+    if (e.bits == bits) {
+        std::memcpy(p, e.text, sizeof e.text);
+        return p + e.size;
     }
-    out.append(e.text, e.size);
+    char* const end = std::to_chars(p, p + 32, v).ptr;
+    e.bits = bits;
+    e.size = static_cast<std::uint8_t>(end - p);
+    std::memcpy(e.text, p, sizeof e.text);
+    return end;
+}
+
+}  // namespace
+
+void AppendShortest(std::string& out, double v) {
+    char buf[64];
+    out.append(buf, WriteShortest(buf, v));
 }
 
 std::string ShortestNumber(double v) {
@@ -292,10 +300,6 @@ std::vector<std::string> BatchColumns() {
 }
 
 void AppendBatchValues(const TableResult& r, char separator, std::string& out) {
-    const auto number = [&](double v) {
-        out += separator;
-        AppendShortest(out, v);
-    };
     const auto text = [&](std::string_view s) {
         out += separator;
         AppendCsvField(out, s, separator);
@@ -303,10 +307,19 @@ void AppendBatchValues(const TableResult& r, char separator, std::string& out) {
     for (const std::string& s : r.input) text(s);
     text(OutcomeName(r.outcome));
     text(r.message);
+
+    // The numbers go to a buffer first: one append per row, not two per number.
+    constexpr std::size_t kNumbers = std::size(kTableStatsFields) + 3 * kIntervalRowCount;
+    std::array<char, kNumbers * 26 + 64> buf;  // 24 characters at most per number, a separator
+    char* p = buf.data();
+    const auto number = [&p, separator](double v) {
+        *p++ = separator;
+        p = WriteShortest(p, v);
+    };
     for (const TableStatsField& f : kTableStatsFields) number(f.get(r.record));
     for (int i = 0; i < kIntervalRowCount; ++i) {
         if (!r.intervals) {
-            out.append(3, separator);
+            for (int k = 0; k < 3; ++k) *p++ = separator;
             continue;
         }
         const IntervalRow& row = r.intervals->rows[static_cast<std::size_t>(i)];
@@ -314,6 +327,7 @@ void AppendBatchValues(const TableResult& r, char separator, std::string& out) {
         number(row.lower.value);
         number(row.upper.value);
     }
+    out.append(buf.data(), p);
 }
 
 }  // namespace quorvane::cli
