@@ -1,12 +1,13 @@
 #include "Output.h"
 
 #include <array>
-#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <cmath>
 #include <cstdio>
+
+#include <fmt/format.h>
 
 #include "CsvReader.h"
 #include "engine/GridRows.h"
@@ -86,36 +87,73 @@ std::size_t WholeNumberText(double v, char* buf) {
     return static_cast<std::size_t>(end - buf);
 }
 
-// Batches write about a hundred numbers per table, many of them whole
-// (counts, totals, flags) or repeated (an interval's estimate is also a
-// record field): those skip the general shortest-text search.
-struct ShortestCache {
-    struct Entry {
-        std::uint64_t bits = ~std::uint64_t{0};  // a NaN pattern no finite value has
-        std::uint8_t size = 0;
-        char text[32];
-    };
-    std::array<Entry, 256> entries{};
-};
+// The shortest text that reads back to v (finite), laid out as std::to_chars
+// lays it out: plain digits or the exponent form "d.ddde+XX", whichever is
+// shorter, plain on a tie. The digits come from fmt's Dragonbox search, which
+// here takes a third of the time of the standard library's conversion; the
+// layout is ours.
+char* ShortestText(char* p, double v) {
+    if (v == 0) {
+        if (std::signbit(v)) *p++ = '-';
+        *p++ = '0';
+        return p;
+    }
+    if (v < 0) {
+        *p++ = '-';
+        v = -v;
+    }
+    const auto decimal = fmt::detail::dragonbox::to_decimal(v);
+    char digits[24];
+    char* const digitsEnd = std::to_chars(digits, digits + sizeof digits, decimal.significand).ptr;
+    const int n = static_cast<int>(digitsEnd - digits);
+    const int e = decimal.exponent;  // v = digits x 10^e
+    const int exponent = e + n - 1;  // of the exponent form
+    const int exponentDigits = std::abs(exponent) >= 100 ? 3 : 2;
+    const int exponentForm = n + (n > 1 ? 1 : 0) + 2 + exponentDigits;
+    const int plain = e >= 0 ? n + e : (n + e > 0 ? n + 1 : 2 - e);
+    if (plain <= exponentForm) {
+        if (e > 0) {
+            // A whole number beyond 2^53 (smaller ones never get here): the
+            // standard library writes all its exact digits.
+            return std::to_chars(p, p + 32, v).ptr;
+        }
+        if (e == 0) {
+            std::memcpy(p, digits, static_cast<std::size_t>(n));
+            return p + n;
+        }
+        if (n + e > 0) {
+            const int whole = n + e;
+            std::memcpy(p, digits, static_cast<std::size_t>(whole));
+            p[whole] = '.';
+            std::memcpy(p + whole + 1, digits + whole, static_cast<std::size_t>(-e));
+            return p + n + 1;
+        }
+        *p++ = '0';
+        *p++ = '.';
+        std::memset(p, '0', static_cast<std::size_t>(-(n + e)));
+        p += -(n + e);
+        std::memcpy(p, digits, static_cast<std::size_t>(n));
+        return p + n;
+    }
+    *p++ = digits[0];
+    if (n > 1) {
+        *p++ = '.';
+        std::memcpy(p, digits + 1, static_cast<std::size_t>(n - 1));
+        p += n - 1;
+    }
+    *p++ = 'e';
+    *p++ = exponent < 0 ? '-' : '+';
+    const int magnitude = std::abs(exponent);
+    if (magnitude < 10) *p++ = '0';
+    return std::to_chars(p, p + 4, magnitude).ptr;
+}
 
-// Writes the text at `p`, which has room for 32 characters more than any
-// text (the copies move whole 32-byte blocks), and returns its end.
+// Writes the text at `p` and returns its end. Whole numbers, the counts and
+// totals among them, skip the digit search.
 char* WriteShortest(char* p, double v) {
     if (!std::isfinite(v)) return p;
     const std::size_t whole = WholeNumberText(v, p);
-    if (whole > 0) return p + whole;
-    thread_local ShortestCache cache;
-    const auto bits = std::bit_cast<std::uint64_t>(v);
-    ShortestCache::Entry& e = cache.entries[(bits ^ (bits >> 29) ^ (bits >> 47)) & 255];
-    if (e.bits == bits) {
-        std::memcpy(p, e.text, sizeof e.text);
-        return p + e.size;
-    }
-    char* const end = std::to_chars(p, p + 32, v).ptr;
-    e.bits = bits;
-    e.size = static_cast<std::uint8_t>(end - p);
-    std::memcpy(e.text, p, sizeof e.text);
-    return end;
+    return whole > 0 ? p + whole : ShortestText(p, v);
 }
 
 }  // namespace
@@ -310,7 +348,7 @@ void AppendBatchValues(const TableResult& r, char separator, std::string& out) {
 
     // The numbers go to a buffer first: one append per row, not two per number.
     constexpr std::size_t kNumbers = std::size(kTableStatsFields) + 3 * kIntervalRowCount;
-    std::array<char, kNumbers * 26 + 64> buf;  // 24 characters at most per number, a separator
+    std::array<char, kNumbers * 26> buf;  // 24 characters at most per number, a separator
     char* p = buf.data();
     const auto number = [&p, separator](double v) {
         *p++ = separator;

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-svg-dev libgl-dev libboost-dev
+  qt6-base-dev qt6-svg-dev libgl-dev libboost-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   clang libclang-rt-14-dev clang-tidy cppcheck
   fonts-crosextra-carlito fonts-liberation2

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <array>
+#include <charconv>
+#include <cstring>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "../engine/FakeWindow.h"
+#include "cli/Output.h"
 #include "engine/GridRows.h"
 
 namespace quorvane::testing {
@@ -164,6 +167,35 @@ TEST(CommandLine, JsonReadsBackAsTheWindowShowsTheTable) {
         }
         EXPECT_EQ(jf["texts"]["estimate"], fisher.estimate.text);
         EXPECT_EQ(jf["method"], fisher.method);
+    }
+}
+
+// Batch and JSON numbers are written by our own layout of the shortest
+// digits; they must be exactly what std::to_chars writes (which reads back to
+// the same double): whole numbers, the switch to the exponent form, negative
+// zero, subnormals, the ends of the range, and random bit patterns.
+TEST(Numbers, AreTheShortestTextsThatReadBack) {
+    const auto expected = [](double v) {
+        char buf[64];
+        return std::string(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+    };
+    for (const double v : {0.0, -0.0, 1.0, -7.0, 10000.0, 100000.0, 123456789.0, 1e15, 1e16, 0x1p53, 0x1p53 + 2,
+                           1.9e19, 0.1, 0.3, -0.5, 1.0 / 3, 2.0 / 3, 1e-5, 1.5e-5, 0.0001, 0.00012345, 123.456,
+                           1e21, 1e22, 1e23, 5e-324, 2.2250738585072014e-308, 1.7976931348623157e308, 3.0637e-46,
+                           0.49230769230769234, 270.78034682080926, -0.011184586636176694}) {
+        EXPECT_EQ(cli::ShortestNumber(v), expected(v)) << expected(v);
+    }
+    std::uint64_t state = 20261212;
+    int mismatches = 0;
+    for (int i = 0; i < 1000000 && mismatches < 5; ++i) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;  // a 64-bit LCG
+        double v;
+        std::memcpy(&v, &state, sizeof v);
+        if (!std::isfinite(v)) continue;
+        if (cli::ShortestNumber(v) != expected(v)) {
+            ++mismatches;
+            ADD_FAILURE() << cli::ShortestNumber(v) << " instead of " << expected(v);
+        }
     }
 }
 
