@@ -93,6 +93,17 @@ void BM_TableEngine_NoIntervals_10_5_3_12(benchmark::State& state) {
 }
 BENCHMARK(BM_TableEngine_NoIntervals_10_5_3_12);
 
+// The arithmetic alone, without the interval section: no texts, no writes
+// kept (the floor under the two above).
+void BM_ComputeTable_Arithmetic_10_5_3_12(benchmark::State& state) {
+    const std::array<std::string, 4> counts{"10", "5", "3", "12"};
+    for (auto _ : state) {
+        TableResult r = ComputeTable(counts, ".", ComputeOptions{false, false, false});
+        benchmark::DoNotOptimize(r.record.DPrime);
+    }
+}
+BENCHMARK(BM_ComputeTable_Arithmetic_10_5_3_12);
+
 // What a batch computes for each table: the record and the interval values,
 // no texts, no writes kept.
 void BM_ComputeTable_Batch_10_5_3_12(benchmark::State& state) {

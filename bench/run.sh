@@ -12,8 +12,11 @@ engine=$("$build/bench/engine_bench" --benchmark_repetitions=10 --benchmark_repo
   --benchmark_format=csv 2>/dev/null)
 median() { awk -F, -v name="\"$1_median\"" '$1 == name { print $4 }' <<<"$engine"; }  # CPU time
 engine_ns=$(median BM_Compute_10_5_3_12)
-direct_ns=$(median BM_TableEngine_10_5_3_12)
+no_intervals_ns=$(median BM_Compute_NoIntervals_10_5_3_12)
+arithmetic_ns=$(median BM_ComputeTable_Arithmetic_10_5_3_12)
 intervals_ns=$(median BM_Intervals_10_5_3_12)
+row_compute_ns=$(median BM_BatchRowCompute)
+row_output_ns=$(median BM_BatchRowOutput)
 worst_us=0
 for sd in 0 1 2 3 4 8 37; do
   us=$(median "BM_Intervals_Balanced_2147483647/$sd")
@@ -23,14 +26,23 @@ window=$(RUNS=${RUNS:-21} bash bench/window.sh "$build")
 value() { awk -v key="$1" -v n="$2" '$1 == key { if (++seen == n) print $2 }' <<<"$window"; }
 
 printf '| what | median |\n|---|---|\n'
-printf '| Compute of 10, 5, 3, 12, engine alone (with the interval section) | %.1f µs (the computation writing straight to a null window: %.1f µs) |\n' \
-  "$(awk -v ns="$engine_ns" 'BEGIN { print ns / 1000 }')" "$(awk -v ns="$direct_ns" 'BEGIN { print ns / 1000 }')"
-printf '| interval section of 10, 5, 3, 12 | %.2f µs |\n' "$(awk -v ns="$intervals_ns" 'BEGIN { print ns / 1000 }')"
+us() { awk -v ns="$1" 'BEGIN { printf "%.2f", ns / 1000 }'; }
+printf '| Compute of 10, 5, 3, 12, engine alone, without the interval section (computed, recorded, replayed onto a null window) | %s µs (the arithmetic alone, no texts and no writes: %s µs) |\n' \
+  "$(us "$no_intervals_ns")" "$(us "$arithmetic_ns")"
+printf '| the same with the interval section | %s µs |\n' "$(us "$engine_ns")"
+printf '| interval section of 10, 5, 3, 12 | %s µs |\n' "$(us "$intervals_ns")"
+printf '| one batch row of a random table (counts 1 to 1000): computed / written as CSV numbers | %s µs / %s µs |\n' \
+  "$(us "$row_compute_ns")" "$(us "$row_output_ns")"
 printf '| interval section, slowest table with N = 2147483647 (balanced margins) | %.0f µs |\n' "$worst_us"
-printf '| Compute click through the real window (the same table again: nothing is redrawn) | %s µs |\n' "$(value compute_click_us 1)"
+printf '| Compute click through the real window, CPU time (the same table again: nothing is redrawn) | %s µs |\n' "$(value compute_click_us 1)"
 printf '| report document build | %s ms |\n' "$(value report_build_ms 1)"
 printf '| report printed to a PDF file | %s ms |\n' "$(value report_pdf_print_ms 1)"
 printf '| Generate a Report to the report painted | %s ms (a count of 100,001 characters: %s ms) |\n' \
   "$(value report_open_ms 1)" "$(value report_open_long_entry_ms 1)"
 printf '| start to main window shown | %s ms (bare Qt window: %s ms) |\n' "$(value start_to_shown_ms 2)" "$(value start_to_shown_ms 1)"
 printf '| peak RSS | %s kB (bare Qt window: %s kB) |\n' "$(value peak_rss_kb 2)" "$(value peak_rss_kb 1)"
+batch=$(bash bench/batch.sh "$build")
+bvalue() { awk -v key="$1" '$1 == key { print $2 }' <<<"$batch"; }
+printf '| 1,000,000 random tables through `quorvane-cli --batch` to CSV (%s MB), wall time, median of 3 | %s s (a vectorised NumPy script writing the grids'"'"' statistics and the Wilson intervals, %s MB: %s s, %s times as long) |\n' \
+  "$(bvalue batch_1m_output_mb)" "$(bvalue batch_1m_seconds)" "$(bvalue numpy_1m_output_mb)" "$(bvalue numpy_1m_seconds)" \
+  "$(bvalue numpy_over_cli)"

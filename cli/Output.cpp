@@ -347,7 +347,7 @@ void AppendBatchValues(const TableResult& r, char separator, std::string& out) {
     text(r.message);
 
     // The numbers go to a buffer first: one append per row, not two per number.
-    constexpr std::size_t kNumbers = std::size(kTableStatsFields) + 3 * kIntervalRowCount;
+    constexpr std::size_t kNumbers = std::size(kTableStatsFields) + std::size_t{3} * kIntervalRowCount;
     std::array<char, kNumbers * 26> buf;  // 24 characters at most per number, a separator
     char* p = buf.data();
     const auto number = [&p, separator](double v) {

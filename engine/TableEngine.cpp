@@ -174,7 +174,7 @@ void TableEngine::ClearResults() {
 std::string_view TableEngine::Format(double value, NumberLayout layout, const char* suffix) {
     if (!texts_) return {};
     FixedDigits(text_, value, layout.width, layout.decimals);
-    numberSize_ = text_.size;  // the last number text, without the suffix
+    numberSize_ = static_cast<int>(text_.size);  // the last number text, without the suffix
     for (; *suffix != '\0'; ++suffix) text_.chars[text_.size++] = *suffix;
     return text_.View();
 }
