@@ -86,6 +86,19 @@ ParsedEntry ParseEntry(std::string_view text) {
     std::string_view s = TrimBlanks(text);
     const EntryStatus status = Classify(s);
     if (status != EntryStatus::Number) return {status, 0};
+    // Plain whole counts, the usual entry, are exact: no general conversion.
+    if (s.size() <= 18 && s[0] != '+' && s[0] != '-') {
+        std::uint64_t whole = 0;
+        bool plain = true;
+        for (const char c : s) {
+            if (!IsDigit(c)) {
+                plain = false;
+                break;
+            }
+            whole = whole * 10 + static_cast<std::uint64_t>(c - '0');
+        }
+        if (plain) return {EntryStatus::Number, static_cast<long double>(whole)};
+    }
     // A well-formed number has at least one character, so s[0] exists.
     const bool negative = s[0] == '-';
     if (s[0] == '+') s.remove_prefix(1);  // from_chars takes no plus sign
