@@ -87,11 +87,48 @@ std::size_t WholeNumberText(double v, char* buf) {
     return static_cast<std::size_t>(end - buf);
 }
 
+// The decimal digits of n (below 10^17, at least one digit), right-aligned so
+// that they end at `end`, two at a time; returns where they start. The low
+// eight digits come from a 32-bit half, so its divisions need not wait on the
+// high half's.
+char* Digits(std::uint64_t n, char* end) {
+    static constexpr char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    char* q = end;
+    const auto pair = [&q](std::uint32_t twoDigits) {
+        q -= 2;
+        q[0] = kPairs[2 * twoDigits];
+        q[1] = kPairs[2 * twoDigits + 1];
+    };
+    if (n >= 100000000) {
+        auto low = static_cast<std::uint32_t>(n % 100000000);
+        for (int i = 0; i < 4; ++i) {
+            pair(low % 100);
+            low /= 100;
+        }
+        n /= 100000000;
+    }
+    auto high = static_cast<std::uint32_t>(n);
+    while (high >= 100) {
+        pair(high % 100);
+        high /= 100;
+    }
+    if (high >= 10) {
+        pair(high);
+    } else {
+        *--q = static_cast<char>('0' + high);
+    }
+    return q;
+}
+
 // The shortest text that reads back to v (finite), laid out as std::to_chars
 // lays it out: plain digits or the exponent form "d.ddde+XX", whichever is
 // shorter, plain on a tie. The digits come from fmt's Dragonbox search, which
-// here takes a third of the time of the standard library's conversion; the
-// layout is ours.
+// takes a third of the time of the standard library's conversion; the layout
+// is ours, written in place byte by byte (reading back freshly written bytes
+// in wider blocks would stall the processor).
 char* ShortestText(char* p, double v) {
     if (v == 0) {
         if (std::signbit(v)) *p++ = '-';
@@ -102,11 +139,16 @@ char* ShortestText(char* p, double v) {
         *p++ = '-';
         v = -v;
     }
+    static constexpr std::uint64_t kPow10[] = {1,           10,           100,           1000,
+                                               10000,       100000,       1000000,       10000000,
+                                               100000000,   1000000000,   10000000000,   100000000000,
+                                               1000000000000, 10000000000000, 100000000000000,
+                                               1000000000000000, 10000000000000000};
     const auto decimal = fmt::detail::dragonbox::to_decimal(v);
-    char digits[24];
-    char* const digitsEnd = std::to_chars(digits, digits + sizeof digits, decimal.significand).ptr;
-    const int n = static_cast<int>(digitsEnd - digits);
-    const int e = decimal.exponent;  // v = digits x 10^e
+    const std::uint64_t significand = decimal.significand;  // below 10^17
+    int n = 17;
+    while (n > 1 && significand < kPow10[n - 1]) --n;
+    const int e = decimal.exponent;  // v = significand x 10^e
     const int exponent = e + n - 1;  // of the exponent form
     const int exponentDigits = std::abs(exponent) >= 100 ? 3 : 2;
     const int exponentForm = n + (n > 1 ? 1 : 0) + 2 + exponentDigits;
@@ -118,34 +160,37 @@ char* ShortestText(char* p, double v) {
             return std::to_chars(p, p + 32, v).ptr;
         }
         if (e == 0) {
-            std::memcpy(p, digits, static_cast<std::size_t>(n));
+            Digits(significand, p + n);
             return p + n;
         }
-        if (n + e > 0) {
+        if (n + e > 0) {  // digits, a point, digits
             const int whole = n + e;
-            std::memcpy(p, digits, static_cast<std::size_t>(whole));
+            Digits(significand, p + n + 1);
+            for (int i = 0; i < whole; ++i) p[i] = p[i + 1];
             p[whole] = '.';
-            std::memcpy(p + whole + 1, digits + whole, static_cast<std::size_t>(-e));
             return p + n + 1;
         }
+        const int zeros = -(n + e);  // "0.", zeros, the digits
         *p++ = '0';
         *p++ = '.';
-        std::memset(p, '0', static_cast<std::size_t>(-(n + e)));
-        p += -(n + e);
-        std::memcpy(p, digits, static_cast<std::size_t>(n));
+        for (int i = 0; i < zeros; ++i) *p++ = '0';
+        Digits(significand, p + n);
         return p + n;
     }
-    *p++ = digits[0];
-    if (n > 1) {
-        *p++ = '.';
-        std::memcpy(p, digits + 1, static_cast<std::size_t>(n - 1));
-        p += n - 1;
-    }
+    Digits(significand, p + n + 1);
+    p[0] = p[1];
+    if (n > 1) p[1] = '.';
+    p += n > 1 ? n + 1 : 1;
     *p++ = 'e';
     *p++ = exponent < 0 ? '-' : '+';
-    const int magnitude = std::abs(exponent);
-    if (magnitude < 10) *p++ = '0';
-    return std::to_chars(p, p + 4, magnitude).ptr;
+    int magnitude = std::abs(exponent);
+    if (magnitude >= 100) {
+        *p++ = static_cast<char>('0' + magnitude / 100);
+        magnitude %= 100;
+    }
+    *p++ = static_cast<char>('0' + magnitude / 10);
+    *p++ = static_cast<char>('0' + magnitude % 10);
+    return p;
 }
 
 // Writes the text at `p` and returns its end. Whole numbers, the counts and
@@ -348,7 +393,7 @@ void AppendBatchValues(const TableResult& r, char separator, std::string& out) {
 
     // The numbers go to a buffer first: one append per row, not two per number.
     constexpr std::size_t kNumbers = std::size(kTableStatsFields) + std::size_t{3} * kIntervalRowCount;
-    std::array<char, kNumbers * 26> buf;  // 24 characters at most per number, a separator
+    std::array<char, kNumbers * 26> buf;  // a separator and 25 characters at most per number
     char* p = buf.data();
     const auto number = [&p, separator](double v) {
         *p++ = separator;
