@@ -88,9 +88,7 @@ std::size_t WholeNumberText(double v, char* buf) {
 }
 
 // The decimal digits of n (below 10^17, at least one digit), right-aligned so
-// that they end at `end`, two at a time; returns where they start. The low
-// eight digits come from a 32-bit half, so its divisions need not wait on the
-// high half's.
+// that they end at `end`, two at a time; returns where they start.
 char* Digits(std::uint64_t n, char* end) {
     static constexpr char kPairs[] =
         "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
@@ -103,11 +101,13 @@ char* Digits(std::uint64_t n, char* end) {
         q[1] = kPairs[2 * twoDigits + 1];
     };
     if (n >= 100000000) {
-        auto low = static_cast<std::uint32_t>(n % 100000000);
-        for (int i = 0; i < 4; ++i) {
-            pair(low % 100);
-            low /= 100;
-        }
+        // Eight digits as two fours as four pairs: a tree of divisions, not a chain.
+        const auto low = static_cast<std::uint32_t>(n % 100000000);
+        const std::uint32_t upper4 = low / 10000, lower4 = low % 10000;
+        pair(lower4 % 100);
+        pair(lower4 / 100);
+        pair(upper4 % 100);
+        pair(upper4 / 100);
         n /= 100000000;
     }
     auto high = static_cast<std::uint32_t>(n);

@@ -5,6 +5,7 @@
 #include <boost/math/special_functions/beta.hpp>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "NumberFormat.h"
 
@@ -163,6 +164,64 @@ FisherResult FarTail(const Hypergeometric& h, double A, double mode, Ext logA) {
     return {static_cast<double>(p), static_cast<double>(midP)};
 }
 
+// Sums the terms relative to the mode: all terms; those below and above A;
+// and those at most as probable as A (the two-sided p). Each side's terms
+// fall from the mode outward, so on a side the terms beyond A, and those as
+// extreme as A, each start at some step and go on to the end; each has its
+// own sum, so a tail far smaller than the whole keeps its precision.
+//
+// A's side is walked first: its product of ratios at A is t(A) itself, and
+// with it the bound for "as extreme" (t(A) (1 + 1e-7), ties included). The
+// terms before A are larger; none counts as extreme unless the one next to A
+// is within that bound, a plateau which only a very wide law has: then this
+// returns nothing, and the caller works out t(A) first and passes it in.
+std::optional<FisherResult> WalkFromTheMode(const Hypergeometric& h, double A, double mode, Ext knownTA) {
+    const int towardA = A < mode ? -1 : 1;
+    Ext tA = A == mode ? 1 : knownTA;
+    Ext threshold = tA < 0 ? -1 : tA * (1 + 1e-7L);  // negative until known
+    Ext total = 1, below = mode < A ? 1 : 0, above = mode > A ? 1 : 0;
+    Ext asExtreme = threshold >= 1 ? 1 : 0;  // the mode itself (known by the time it matters)
+    for (int dir : {towardA, -towardA}) {
+        Ext t = 1, sum = 0, beyondA = 0, extremeSum = 0;
+        bool pastA = dir != towardA, extreme = false;
+        double x = mode;
+        double r = dir < 0 ? h.Down(x) : h.Up(x);
+        const double end = dir < 0 ? h.lo : h.hi;
+        for (int step = 1; x != end; ++step) {
+            const Ext previous = t;
+            t *= r;
+            x += dir;
+            sum += t;
+            if (threshold < 0 && x == A) {
+                tA = t;
+                threshold = tA * (1 + 1e-7L);
+                if (previous <= threshold) return std::nullopt;
+            }
+            pastA = pastA || x == A + dir;
+            if (pastA) beyondA += t;
+            extreme = extreme || (threshold >= 0 && t <= threshold);
+            if (extreme) extremeSum += t;
+            r = dir < 0 ? h.Down(x) : h.Up(x);
+            // What is left is at most t r / (1 - r) once the ratio is below 1;
+            // stop when that cannot matter to the smallest sum it adds to.
+            if ((step & 15) == 0 && extreme && pastA && r < 1) {
+                const Ext smallest = std::min({total + sum, asExtreme + extremeSum, beyondA});
+                if (t * r < kNegligible * smallest * (1 - r)) break;
+            }
+        }
+        total += sum;
+        (dir < 0 ? below : above) += beyondA;
+        asExtreme += extremeSum;
+    }
+
+    const Ext pA = tA / total;
+    const Ext p = std::min<Ext>(1, asExtreme / total);
+    const Ext lower = below / total + pA / 2;
+    const Ext upper = above / total + pA / 2;
+    const Ext midP = std::min<Ext>(1, 2 * std::min(lower, upper));
+    return FisherResult{static_cast<double>(p), static_cast<double>(midP)};
+}
+
 FisherResult FisherExact(std::uint64_t a, std::uint64_t b, std::uint64_t c, std::uint64_t d) {
     Hypergeometric h{};
     h.N = static_cast<double>(a + b + c + d);
@@ -191,51 +250,12 @@ FisherResult FisherExact(std::uint64_t a, std::uint64_t b, std::uint64_t c, std:
         if (h.RoughLogTerm(A) - h.RoughLogTerm(mode) < kFarOut) return {0, 0};
     }
 
-    // t(A), relative to the mode.
+    if (const auto p = WalkFromTheMode(h, A, mode, -1)) return *p;
+    // A plateau at the top of a very wide law: t(A) walked on its own first.
     const int towardA = A < mode ? -1 : 1;
     Ext tA = 1;
     for (double x = mode; x != A; x += towardA) tA *= towardA < 0 ? h.Down(x) : h.Up(x);
-    const Ext threshold = tA * (1 + 1e-7L);
-
-    // Sums relative to the mode: all terms; those below and above A; and
-    // those at most as probable as A (the two-sided p). Each side's terms fall
-    // from the mode outward, so on a side the terms beyond A, and those as
-    // extreme as A, each start at some step and go on to the end; each has
-    // its own sum, so a tail far smaller than the whole keeps its precision.
-    Ext total = 1, below = mode < A ? 1 : 0, above = mode > A ? 1 : 0, asExtreme = 1 <= threshold ? 1 : 0;
-    for (int dir : {-1, 1}) {
-        Ext t = 1, sum = 0, beyondA = 0, extremeSum = 0;
-        bool pastA = (dir < 0) != (A < mode), extreme = false;
-        double x = mode;
-        double r = dir < 0 ? h.Down(x) : h.Up(x);
-        const double end = dir < 0 ? h.lo : h.hi;
-        for (int step = 1; x != end; ++step) {
-            t *= r;
-            x += dir;
-            sum += t;
-            pastA = pastA || x == A + dir;
-            if (pastA) beyondA += t;
-            extreme = extreme || t <= threshold;
-            if (extreme) extremeSum += t;
-            r = dir < 0 ? h.Down(x) : h.Up(x);
-            // What is left is at most t r / (1 - r) once the ratio is below 1;
-            // stop when that cannot matter to the smallest sum it adds to.
-            if ((step & 15) == 0 && extreme && pastA && r < 1) {
-                const Ext smallest = std::min({total + sum, asExtreme + extremeSum, beyondA});
-                if (t * r < kNegligible * smallest * (1 - r)) break;
-            }
-        }
-        total += sum;
-        (dir < 0 ? below : above) += beyondA;
-        asExtreme += extremeSum;
-    }
-
-    const Ext pA = tA / total;
-    const Ext p = std::min<Ext>(1, asExtreme / total);
-    const Ext lower = below / total + pA / 2;
-    const Ext upper = above / total + pA / 2;
-    const Ext midP = std::min<Ext>(1, 2 * std::min(lower, upper));
-    return {static_cast<double>(p), static_cast<double>(midP)};
+    return *WalkFromTheMode(h, A, mode, tA);
 }
 
 double McNemarExact(std::uint64_t b, std::uint64_t c) {
