@@ -185,21 +185,31 @@ std::optional<FisherResult> WalkFromTheMode(const Hypergeometric& h, double A, d
         Ext t = 1, sum = 0, beyondA = 0, extremeSum = 0;
         bool pastA = dir != towardA, extreme = false;
         double x = mode;
+        int step = 1;
+        if (threshold < 0) {
+            // Up to A nothing counts but the sum of all terms.
+            Ext previous = t;
+            for (; x != A; ++step) {
+                previous = t;
+                t *= dir < 0 ? h.Down(x) : h.Up(x);
+                x += dir;
+                sum += t;
+            }
+            tA = t;
+            threshold = tA * (1 + 1e-7L);
+            if (previous <= threshold) return std::nullopt;
+            extreme = true;
+            extremeSum = t;
+        }
         double r = dir < 0 ? h.Down(x) : h.Up(x);
         const double end = dir < 0 ? h.lo : h.hi;
-        for (int step = 1; x != end; ++step) {
-            const Ext previous = t;
+        for (; x != end; ++step) {
             t *= r;
             x += dir;
             sum += t;
-            if (threshold < 0 && x == A) {
-                tA = t;
-                threshold = tA * (1 + 1e-7L);
-                if (previous <= threshold) return std::nullopt;
-            }
             pastA = pastA || x == A + dir;
             if (pastA) beyondA += t;
-            extreme = extreme || (threshold >= 0 && t <= threshold);
+            extreme = extreme || t <= threshold;
             if (extreme) extremeSum += t;
             r = dir < 0 ? h.Down(x) : h.Up(x);
             // What is left is at most t r / (1 - r) once the ratio is below 1;
