@@ -110,7 +110,13 @@ char* Digits(std::uint64_t n, char* end) {
         pair(upper4 / 100);
         n /= 100000000;
     }
-    auto high = static_cast<std::uint32_t>(n);
+    auto high = static_cast<std::uint32_t>(n);  // below 10^9 now
+    if (high >= 100000) {  // four more digits as two pairs, beside the rest
+        const std::uint32_t four = high % 10000;
+        high /= 10000;
+        pair(four % 100);
+        pair(four / 100);
+    }
     while (high >= 100) {
         pair(high % 100);
         high /= 100;

@@ -312,8 +312,13 @@ double McNemarExact(std::uint64_t b, std::uint64_t c) {
 
 // ---------------------------------------------------------------------------
 
-IntervalSection ComputeIntervals(double Ad, double Bd, double Cd, double Dd, bool texts) {
+IntervalSection ComputeIntervals(double A, double B, double C, double D, bool texts) {
     IntervalSection out;
+    ComputeIntervals(out, A, B, C, D, texts);
+    return out;
+}
+
+void ComputeIntervals(IntervalSection& out, double Ad, double Bd, double Cd, double Dd, bool texts) {
     const Ext A = Ad, B = Bd, C = Cd, D = Dd;
     const Ext n1 = A + C, n0 = B + D, m1 = A + B, m0 = C + D, N = n1 + n0;
     // A D - B C in extended precision: exact for whole counts up to about
@@ -327,7 +332,11 @@ IntervalSection ComputeIntervals(double Ad, double Bd, double Cd, double Dd, boo
         r.estimate = Number(e.estimate, info, texts);
         r.lower = withInterval ? Number(e.lower, info, texts) : Empty();
         r.upper = withInterval ? Number(e.upper, info, texts) : Empty();
-        if (texts) r.method = info.method;
+        if (texts) {
+            r.method = info.method;
+        } else {
+            r.method.clear();
+        }
     };
 
     // Accuracy proportions.
@@ -411,7 +420,7 @@ IntervalSection ComputeIntervals(double Ad, double Bd, double Cd, double Dd, boo
             }
         }
     }
-    return out;
+
 }
 
 }  // namespace quorvane

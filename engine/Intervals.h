@@ -84,6 +84,9 @@ inline constexpr double kZ975 = 1.959963984540054;
 // With `texts` false the texts stay empty (the values and colours are the
 // same): for front ends that write only the numbers.
 IntervalSection ComputeIntervals(double A, double B, double C, double D, bool texts = true);
+// The same into `out`, which it overwrites wholly (for a section that lives
+// elsewhere: nothing is moved).
+void ComputeIntervals(IntervalSection& out, double A, double B, double C, double D, bool texts = true);
 
 // Fisher's exact test of a table with whole counts: the two-sided p (the
 // probability of every table with the same margins at most as probable as

@@ -68,8 +68,9 @@ void TableEngine::ComputeClick() {
     // Intervals and exact tests stand apart from the statistics below: no
     // arithmetic fault of theirs and no equal-cells gate stops them.
     if (intervalsWanted_) {
-        intervals_ = std::make_shared<const IntervalSection>(
-            ComputeIntervals(stats_.CellA, stats_.CellB, stats_.CellC, stats_.CellD, texts_));
+        auto section = std::make_shared<IntervalSection>();
+        ComputeIntervals(*section, stats_.CellA, stats_.CellB, stats_.CellC, stats_.CellD, texts_);
+        intervals_ = std::move(section);
         window_.ShowIntervals(intervals_);
     }
     ClearResults();
