@@ -24,6 +24,7 @@ void StatisticsEngine::ComputeClick() {
             case WindowWrite::Kind::CellColour: window_.SetRg1CellColour(w.column, w.row, w.colour); break;
             case WindowWrite::Kind::EnableReport: window_.EnableReport(); break;
             case WindowWrite::Kind::ClearIntervals: window_.ClearIntervals(); break;
+            case WindowWrite::Kind::ClearResults: window_.ClearResults(); break;
             case WindowWrite::Kind::ShowIntervals:
                 if (r.intervals) window_.ShowIntervals(r.intervals);
                 break;

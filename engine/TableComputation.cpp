@@ -75,6 +75,10 @@ void RecordingWindow::SetCellText(Grid grid, int column, int row, std::string_vi
     w.row = static_cast<std::uint8_t>(row);
 }
 
+void RecordingWindow::ClearResults() {
+    if (keepWrites_) Add(WindowWrite::Kind::ClearResults);
+}
+
 void RecordingWindow::SetRg1CellColour(int column, int row, Colour colour) {
     if (!keepWrites_) return;
     WindowWrite& w = Add(WindowWrite::Kind::CellColour);
@@ -149,6 +153,7 @@ std::string TableResult::Entry(Edit entry) const {
     std::string text;
     for (const WindowWrite& w : writes) {
         if (w.kind == WindowWrite::Kind::EntryText && w.entry == entry) text = Text(w);
+        if (w.kind == WindowWrite::Kind::ClearResults && entry >= Edit::Edit32) text.clear();
     }
     const int i = CountIndex(entry);
     if (text.empty() && i >= 0) return input[static_cast<std::size_t>(i)];
@@ -161,6 +166,7 @@ std::string TableResult::Cell(Grid grid, int column, int row) const {
         if (w.kind == WindowWrite::Kind::CellText && w.grid == grid && w.column == column && w.row == row) {
             text = Text(w);
         }
+        if (w.kind == WindowWrite::Kind::ClearResults && column >= 1 && row >= 1) text.clear();
     }
     return text;
 }

@@ -34,6 +34,7 @@ struct WindowWrite {
     enum class Kind : std::uint8_t {
         EntryText, LabelVisible, Label22Caption, CellText, CellColour, EnableReport, ClearIntervals,
         ShowIntervals,
+        ClearResults,  // the expected frequencies and every result cell emptied
         Warning,  // `text`; the computation went on as after OK
         Focus,    // `entry`: where OK puts the focus (Abort closes the window instead)
     };
@@ -115,6 +116,7 @@ public:
     void SetLabelVisible(Label label, bool visible) override;
     void SetLabel22Caption(std::string_view caption) override;
     void SetCellText(Grid grid, int column, int row, std::string_view text) override;
+    void ClearResults() override;
     void SetRg1CellColour(int column, int row, Colour colour) override;
     void EnableReport() override;
     void ClearIntervals() override;

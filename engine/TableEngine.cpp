@@ -155,17 +155,7 @@ bool TableEngine::CheckNegativeCounts() {
 // that stops at the equal-cells gate or at an arithmetic fault would otherwise
 // leave an earlier table's results beside the new one. Colours are kept.
 void TableEngine::ClearResults() {
-    const std::string_view empty;
-    for (Edit e : {Edit::Edit32, Edit::Edit33, Edit::Edit34, Edit::Edit35}) {
-        window_.SetEntryText(e, empty);
-    }
-    for (int row = 1; row < kRg1RowCount; ++row) {
-        window_.SetCellText(Grid::rg1, V, row, empty);
-        window_.SetCellText(Grid::rg1, P, row, empty);
-    }
-    for (int row = 1; row < kRg2RowCount; ++row) {
-        window_.SetCellText(Grid::rg2, V, row, empty);
-    }
+    window_.ClearResults();
     window_.SetLabelVisible(Label::Label22, false);
 }
 

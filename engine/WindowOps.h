@@ -45,6 +45,10 @@ public:
     virtual void SetLabelVisible(Label label, bool visible) = 0;
     virtual void SetLabel22Caption(std::string_view caption) = 0;
     virtual void SetCellText(Grid grid, int column, int row, std::string_view text) = 0;
+    // Empties the expected frequencies (Edit32 to Edit35) and every value and
+    // probability cell of both grids. The default makes exactly those writes,
+    // in that order; a window may do it at once.
+    virtual void ClearResults();
     virtual void SetRg1CellColour(int column, int row, Colour colour) = 0;
     virtual void EnableReport() = 0;
     // The interval section: emptied when a command starts, shown once the
