@@ -96,9 +96,10 @@ char* Digits(std::uint64_t n, char* end) {
         "8081828384858687888990919293949596979899";
     char* q = end;
     const auto pair = [&q](std::uint32_t twoDigits) {
+        const std::size_t at = std::size_t{2} * twoDigits;
         q -= 2;
-        q[0] = kPairs[2 * twoDigits];
-        q[1] = kPairs[2 * twoDigits + 1];
+        q[0] = kPairs[at];
+        q[1] = kPairs[at + 1];
     };
     if (n >= 100000000) {
         // Eight digits as two fours as four pairs: a tree of divisions, not a chain.
