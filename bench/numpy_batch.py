@@ -83,14 +83,14 @@ def main():
         accuracy = (A + D) / N
         ioc = accuracy - chance
         rioc = ioc / ((1 - np.abs(sel - base)) - chance) * 100
-        sens, spec = A / c1, D / c2
-        sens_q = np.clip((sens - sel) / (1 - sel), 0, None)
-        spec_q = np.clip((spec - (1 - sel)) / sel, 0, None)
+        sensitivity, specificity = A / c1, D / c2
+        sens_q = np.clip((sensitivity - sel) / (1 - sel), 0, None)
+        spec_q = np.clip((specificity - (1 - sel)) / sel, 0, None)
         ppv, npv = A / r1, D / r2
         odds1, odds0 = A / B, C / D
         columns = [c1, c2, r1, r2, N, eA, eB, eC, eD, pearson, chi_square_tail(pearson), lr, chi_square_tail(lr),
                    phi, chi_square_tail(phi * phi * N), phi_over_max, yule, yule_p, jaccard, g_index, bennett, kappa,
-                   d_prime, est_r, base, ioc * 100, rioc, sens, sens_q, spec, spec_q, ppv, npv, sel, accuracy,
+                   d_prime, est_r, base, ioc * 100, rioc, sensitivity, sens_q, specificity, spec_q, ppv, npv, sel, accuracy,
                    B / (B + D), C / (A + C), odds1, odds0, odds1 / odds0, (A / r1) / (C / r2)]
         for x, n in ((A, c1), (D, c2), (A, r1), (D, r2), (A + D, N), (c1, N)):
             columns.extend(wilson(x, n))
