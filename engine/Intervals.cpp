@@ -256,8 +256,11 @@ FisherResult FisherExact(std::uint64_t a, std::uint64_t b, std::uint64_t c, std:
         }
         // Only whether A lies beyond every double matters here, and either
         // way of deciding a table right at the edge gives 0: ln-gamma in
-        // double precision is plenty, and several times faster.
-        if (h.RoughLogTerm(A) - h.RoughLogTerm(mode) < kFarOut) return {0, 0};
+        // double precision is plenty, and several times faster. Nearer than
+        // 30 standard deviations it is not asked: the walk below gives the
+        // same 0 for such a table, only more slowly, and most tables that
+        // far out are nowhere near it.
+        if (distance > 30 * sigma && h.RoughLogTerm(A) - h.RoughLogTerm(mode) < kFarOut) return {0, 0};
     }
 
     if (const auto p = WalkFromTheMode(h, A, mode, -1)) return *p;
