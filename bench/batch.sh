@@ -16,7 +16,9 @@ if ! /usr/bin/python3 -c 'import numpy' 2>/dev/null; then
   $sudo apt-get install -y python3-numpy >/dev/null
 fi
 
-work=$(mktemp -d)
+# The files live in RAM when the machine has /dev/shm: the figure is then the
+# front end's, not the (virtual) disk's write-back.
+if [[ -d /dev/shm && -w /dev/shm ]]; then work=$(mktemp -d -p /dev/shm); else work=$(mktemp -d); fi
 trap 'rm -rf "$work"' EXIT
 bash bench/make_tables.sh "$rows" > "$work/tables.csv"
 

@@ -115,11 +115,11 @@ constexpr std::uint64_t kPow10[] = {1,         10,         100,         1000,   
                                     10000000000000000ULL, 100000000000000000ULL,
                                     1000000000000000000ULL};
 
-// The number of decimal digits of v, for 0 < v < 10^18.
+// The number of decimal digits of v, for 0 < v < 10^18: from its bit
+// width (1233 / 4096 is just above log10 2), corrected by one comparison.
 int DigitCount(std::uint64_t v) {
-    int n = 1;
-    while (n < 18 && v >= kPow10[n]) ++n;
-    return n;
+    const int estimate = (std::bit_width(v) * 1233) >> 12;  // digits - 1 or digits
+    return estimate + (v >= kPow10[estimate] ? 1 : 0);
 }
 
 // The rounding of FixedText worked out exactly in integers, for the values
@@ -170,18 +170,38 @@ bool FastScaled(double x, int decimals, std::uint64_t& scaled) {
 // Writes the text of the scaled integer into `out` (room for 64 characters)
 // and returns its length.
 std::size_t FixedFromScaled(char* out, bool negative, std::uint64_t scaled, int width, int decimals) {
+    static constexpr char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
     char buf[48];
     char* end = buf + sizeof buf;
     char* p = end;
-    for (int i = 0; i < decimals; ++i) {
+    // The decimals two at a time, then the whole part.
+    int left = decimals;
+    for (; left >= 2; left -= 2) {
+        const std::size_t at = std::size_t{2} * (scaled % 100);
+        scaled /= 100;
+        *--p = kPairs[at + 1];
+        *--p = kPairs[at];
+    }
+    if (left == 1) {
         *--p = static_cast<char>('0' + scaled % 10);
         scaled /= 10;
     }
     if (decimals > 0) *--p = '.';
-    do {
-        *--p = static_cast<char>('0' + scaled % 10);
-        scaled /= 10;
-    } while (scaled != 0);
+    while (scaled >= 100) {
+        const std::size_t at = std::size_t{2} * (scaled % 100);
+        scaled /= 100;
+        *--p = kPairs[at + 1];
+        *--p = kPairs[at];
+    }
+    if (scaled >= 10) {
+        *--p = kPairs[2 * scaled + 1];
+        *--p = kPairs[2 * scaled];
+    } else {
+        *--p = static_cast<char>('0' + scaled);
+    }
     if (negative) *--p = '-';
     const auto length = static_cast<std::size_t>(end - p);
     const std::size_t pad = width > static_cast<int>(length) ? static_cast<std::size_t>(width) - length : 0;
