@@ -118,7 +118,7 @@ constexpr std::uint64_t kPow10[] = {1,         10,         100,         1000,   
 // The number of decimal digits of v, for 0 < v < 10^18: from its bit
 // width (1233 / 4096 is just above log10 2), corrected by one comparison.
 int DigitCount(std::uint64_t v) {
-    const int estimate = (std::bit_width(v) * 1233) >> 12;  // digits - 1 or digits
+    const int estimate = (static_cast<int>(std::bit_width(v)) * 1233) >> 12;  // digits - 1 or digits
     return estimate + (v >= kPow10[estimate] ? 1 : 0);
 }
 
