@@ -1,6 +1,5 @@
 #include "GridModel.h"
 
-#include <algorithm>
 #include <stdexcept>
 
 namespace quorvane {
@@ -10,8 +9,7 @@ GridModel::GridModel(int columns, int rows, const QStringList& columnHeaders,
     : QAbstractTableModel(parent),
       columns_(columns),
       rows_(rows),
-      cells_(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows)),
-      beforeSlot_(cells_.size(), -1) {
+      cells_(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows)) {
     // Cell (0, 0) takes the first row label; the column headers fill the
     // rest of row 0.
     for (int row = 0; row < rows && row < rowLabels.size(); ++row) At(0, row).text = rowLabels[row];
@@ -48,43 +46,11 @@ QString GridModel::CellText(int column, int row) const { return At(column, row).
 
 const QString& GridModel::CellTextRef(int column, int row) const { return At(column, row).text; }
 
-GridModel::Cell& GridModel::Touch(int column, int row) {
-    Cell& cell = At(column, row);
-    if (collecting_) {
-        const std::size_t index = static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) +
-                                  static_cast<std::size_t>(column);
-        if (beforeSlot_[index] < 0) {
-            beforeSlot_[index] = static_cast<std::int16_t>(before_.size());
-            before_.emplace_back(index, cell);
-        }
-    }
-    return cell;
-}
-
-void GridModel::BeginChanges() {
-    collecting_ = true;
-    for (const auto& b : before_) beforeSlot_[b.first] = -1;
-    before_.clear();
-}
-
-void GridModel::EndChanges() {
-    collecting_ = false;
-    for (const auto& [index, old] : before_) {
-        const Cell& now = cells_[index];
-        const int column = static_cast<int>(index % static_cast<std::size_t>(columns_));
-        const int row = static_cast<int>(index / static_cast<std::size_t>(columns_));
-        if (now.text != old.text) CellChanged(column, row, Qt::DisplayRole);
-        if (now.font != old.font) CellChanged(column, row, Qt::ForegroundRole);
-        beforeSlot_[index] = -1;
-    }
-    before_.clear();
-}
-
 void GridModel::SetCellText(int column, int row, const QString& text) {
-    if (At(column, row).text == text) return;
-    Cell& cell = Touch(column, row);
+    Cell& cell = At(column, row);
+    if (cell.text == text) return;
     cell.text = text;
-    if (!collecting_) CellChanged(column, row, Qt::DisplayRole);
+    CellChanged(column, row, Qt::DisplayRole);
 }
 
 namespace {
@@ -101,28 +67,17 @@ bool SameText(const QString& s, std::string_view text) {
 }  // namespace
 
 void GridModel::SetCellTextUtf8(int column, int row, std::string_view text) {
-    const Cell& cell = At(column, row);
-    if (SameText(cell.text, text)) return;
-    if (collecting_) {
-        Touch(column, row);
-        const std::size_t index = static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) +
-                                  static_cast<std::size_t>(column);
-        const QString& old = before_[static_cast<std::size_t>(beforeSlot_[index])].second.text;
-        if (SameText(old, text)) {
-            SetCellText(column, row, old);  // shares the old string
-            return;
-        }
-    }
+    if (SameText(At(column, row).text, text)) return;
     SetCellText(column, row, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 }
 
 QColor GridModel::CellFontColour(int column, int row) const { return At(column, row).font; }
 
 void GridModel::SetCellFontColour(int column, int row, const QColor& colour) {
-    if (At(column, row).font == colour) return;
-    Cell& cell = Touch(column, row);
+    Cell& cell = At(column, row);
+    if (cell.font == colour) return;
     cell.font = colour;
-    if (!collecting_) CellChanged(column, row, Qt::ForegroundRole);
+    CellChanged(column, row, Qt::ForegroundRole);
 }
 
 QColor GridModel::CellBackground(int column, int row) const { return At(column, row).background; }

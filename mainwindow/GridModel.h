@@ -4,7 +4,6 @@
 #include <QColor>
 #include <QString>
 #include <QStringList>
-#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -30,8 +29,8 @@ public:
     QString CellText(int column, int row) const;
     const QString& CellTextRef(int column, int row) const;  // valid until the cell changes
     void SetCellText(int column, int row, const QString& text);
-    // The same from UTF-8 text; a text equal to what the cell shows, or
-    // showed before the changes began, is taken over without converting.
+    // The same from UTF-8 text; a text equal to what the cell shows changes
+    // nothing and is not converted. A view hears only of real changes.
     void SetCellTextUtf8(int column, int row, std::string_view text);
     // Invalid when never set: the cell is drawn in the grid's font colour.
     QColor CellFontColour(int column, int row) const;
@@ -40,13 +39,6 @@ public:
     void SetCellBackground(int column, int row, const QColor& colour);
     Qt::Alignment CellAlignment(int column, int row) const;
     void SetCellAlignment(int column, int row, Qt::Alignment horizontal);
-
-    // Between these, text and font-colour changes are stored without telling
-    // the view; at the end it hears of the cells that ended up different from
-    // what they showed before (a cell cleared and refilled with the same text
-    // costs nothing on screen).
-    void BeginChanges();
-    void EndChanges();
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -62,7 +54,6 @@ private:
         Qt::Alignment alignment = Qt::AlignLeft;
     };
     Cell& At(int column, int row);
-    Cell& Touch(int column, int row);  // At, noting the cell's old state while collecting
     const Cell& At(int column, int row) const;
     void CellChanged(int column, int row, int role);
     QVariant CellData(const Cell& cell, int role) const;
@@ -70,9 +61,6 @@ private:
     int columns_;
     int rows_;
     std::vector<Cell> cells_;
-    bool collecting_ = false;
-    std::vector<std::pair<std::size_t, Cell>> before_;  // touched cells as they were
-    std::vector<std::int16_t> beforeSlot_;               // per cell: its place in before_, or -1
 };
 
 }  // namespace quorvane

@@ -288,11 +288,10 @@ void TForm1::ComputeClick() {
     // Only the arithmetic faults the engine detects are part of a command's
     // normal course; anything else is a programming error and is not dressed
     // up as one of them.
-    // The engine clears every result and writes it again: the window shows
-    // only what ends up different, once.
+    // The engine clears every result and writes it again: the grids' writes
+    // wait (KeepCellWrite) and the window shows only what ends up different,
+    // once.
     computing_ = true;
-    rg1->Model()->BeginChanges();
-    rg2->Model()->BeginChanges();
     QString error;
     try {
         engine_.ComputeClick();
@@ -325,8 +324,6 @@ void TForm1::ShowWrites() {
             p.hasText = p.hasColour = false;
         }
         pendingOrder_[gi].clear();
-        m->EndChanges();
-        if (computing_) m->BeginChanges();
     }
 }
 
