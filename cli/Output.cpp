@@ -289,21 +289,22 @@ std::string JsonReport(const TableResult& r) {
     } else {
         JsonString(out, r.message);
     }
-    out += ", \"margins\": {";
-    for (int i = 0; i < 5; ++i) {
-        if (i) out += ", ";
-        JsonString(out, kMarginNames[i]);
-        out += ": ";
-        JsonString(out, r.Entry(kMargins[i]));
-    }
-    out += "}, \"expected\": {";
-    for (int i = 0; i < 4; ++i) {
-        if (i) out += ", ";
-        JsonString(out, kCellNames[i]);
-        out += ": ";
-        JsonString(out, r.Entry(kExpected[i]));
-    }
-    out += "}, \"coefficients\": [";
+    // An object of entry texts by name.
+    const auto entries = [&](const char* key, const char* const* names, const Edit* edits, int count) {
+        out += ", \"";
+        out += key;
+        out += "\": {";
+        for (int i = 0; i < count; ++i) {
+            if (i) out += ", ";
+            JsonString(out, names[i]);
+            out += ": ";
+            JsonString(out, r.Entry(edits[i]));
+        }
+        out += "}";
+    };
+    entries("margins", kMarginNames, kMargins, 5);
+    entries("expected", kCellNames, kExpected, 4);
+    out += ", \"coefficients\": [";
     bool first = true;
     for (const GridRowInfo& row : kRg1Rows) {
         out += first ? "" : ", ";
