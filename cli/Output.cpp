@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include "CsvReader.h"
+#include "Json.h"
 #include "engine/GridRows.h"
 
 namespace quorvane::cli {
@@ -30,33 +31,6 @@ std::string Trimmed(const char* label) {
 std::string Padded(std::string s, std::size_t width) {
     if (s.size() < width) s.append(width - s.size(), ' ');
     return s;
-}
-
-void JsonString(std::string& out, const std::string& s) {
-    out += '"';
-    for (unsigned char c : s) {
-        switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            default:
-                if (c < 0x20) {
-                    char buf[8];
-                    std::snprintf(buf, sizeof buf, "\\u%04x", c);
-                    out += buf;
-                } else {
-                    out += static_cast<char>(c);
-                }
-        }
-    }
-    out += '"';
-}
-
-void JsonNumber(std::string& out, double v) {
-    const std::string s = ShortestNumber(v);
-    out += s.empty() ? "null" : s;
 }
 
 bool ExpectedLow(const TableResult& r) { return r.LabelShown(Label::Label62, false); }
@@ -275,107 +249,108 @@ std::string TextReport(const TableResult& r) {
     return trimmed;
 }
 
-std::string JsonReport(const TableResult& r) {
-    std::string out = "{\"input\": [";
-    for (int i = 0; i < 4; ++i) {
-        if (i) out += ", ";
-        JsonString(out, r.input[static_cast<std::size_t>(i)]);
+void AppendJsonReport(std::string& out, const TableResult& r, const JsonRowExtras& extras) {
+    JsonObject o(out);
+    if (extras.columnNames && extras.columnValues) {
+        JsonObject columns(o.Key("columns"));
+        for (std::size_t i = 0; i < extras.columnNames->size() && i < extras.columnValues->size(); ++i) {
+            columns.String((*extras.columnNames)[i], (*extras.columnValues)[i]);
+        }
+        columns.Close();
     }
-    out += "], \"outcome\": \"";
-    out += OutcomeName(r.outcome);
-    out += "\", \"message\": ";
-    if (r.message.empty()) {
-        out += "null";
+    if (extras.unreadable) {
+        o.Key("input") += "null";
     } else {
-        JsonString(out, r.message);
+        std::string& s = o.Key("input");
+        s += '[';
+        for (std::size_t i = 0; i < 4; ++i) {
+            if (i) s += ", ";
+            AppendJsonString(s, r.input[i]);
+        }
+        s += ']';
     }
+    o.String("outcome", extras.unreadable ? "unreadable" : OutcomeName(r.outcome));
+    o.StringOrNull("message", r.message);
     // An object of entry texts by name.
     const auto entries = [&](const char* key, const char* const* names, const Edit* edits, int count) {
-        out += ", \"";
-        out += key;
-        out += "\": {";
-        for (int i = 0; i < count; ++i) {
-            if (i) out += ", ";
-            JsonString(out, names[i]);
-            out += ": ";
-            JsonString(out, r.Entry(edits[i]));
-        }
-        out += "}";
+        JsonObject e(o.Key(key));
+        for (int i = 0; i < count; ++i) e.String(names[i], r.Entry(edits[i]));
+        e.Close();
     };
     entries("margins", kMarginNames, kMargins, 5);
     entries("expected", kCellNames, kExpected, 4);
-    out += ", \"coefficients\": [";
-    bool first = true;
-    for (const GridRowInfo& row : kRg1Rows) {
-        out += first ? "" : ", ";
-        first = false;
-        out += "{\"row\": " + std::to_string(row.row) + ", \"label\": ";
-        JsonString(out, Trimmed(row.label));
-        out += ", \"value\": ";
-        JsonString(out, r.Cell(Grid::rg1, 1, row.row));
-        out += ", \"probability\": ";
-        if (row.probability) {
-            JsonString(out, r.Cell(Grid::rg1, 2, row.row));
-        } else {
-            out += "null";
+    {
+        std::string& s = o.Key("coefficients");
+        s += '[';
+        bool first = true;
+        for (const GridRowInfo& row : kRg1Rows) {
+            if (!first) s += ", ";
+            first = false;
+            JsonObject cell(s);
+            cell.Key("row") += std::to_string(row.row);
+            cell.String("label", Trimmed(row.label));
+            cell.String("value", r.Cell(Grid::rg1, 1, row.row));
+            if (row.probability) {
+                cell.String("probability", r.Cell(Grid::rg1, 2, row.row));
+            } else {
+                cell.Key("probability") += "null";
+            }
+            cell.Close();
         }
-        out += "}";
+        s += ']';
     }
-    out += "], \"decisions\": [";
-    first = true;
-    for (const GridRowInfo& row : kRg2Rows) {
-        out += first ? "" : ", ";
-        first = false;
-        out += "{\"row\": " + std::to_string(row.row) + ", \"label\": ";
-        JsonString(out, Trimmed(row.label));
-        out += ", \"value\": ";
-        JsonString(out, r.Cell(Grid::rg2, 1, row.row));
-        out += "}";
+    {
+        std::string& s = o.Key("decisions");
+        s += '[';
+        bool first = true;
+        for (const GridRowInfo& row : kRg2Rows) {
+            if (!first) s += ", ";
+            first = false;
+            JsonObject cell(s);
+            cell.Key("row") += std::to_string(row.row);
+            cell.String("label", Trimmed(row.label));
+            cell.String("value", r.Cell(Grid::rg2, 1, row.row));
+            cell.Close();
+        }
+        s += ']';
     }
-    out += "], \"warnings\": {\"zero_cell\": ";
-    const std::string zero = ZeroCell(r);
-    if (zero.empty()) {
-        out += "null";
-    } else {
-        JsonString(out, zero);
+    {
+        JsonObject w(o.Key("warnings"));
+        w.StringOrNull("zero_cell", ZeroCell(r));
+        w.Key("expected_below_3") += ExpectedLow(r) ? "true" : "false";
+        w.Close();
     }
-    out += std::string(", \"expected_below_3\": ") + (ExpectedLow(r) ? "true" : "false");
-    out += "}, \"record\": {";
-    first = true;
-    for (const TableStatsField& f : kTableStatsFields) {
-        out += first ? "" : ", ";
-        first = false;
-        JsonString(out, f.name);
-        out += ": ";
-        JsonNumber(out, f.get(r.record));
+    {
+        JsonObject record(o.Key("record"));
+        for (const TableStatsField& f : kTableStatsFields) record.Number(f.name, f.get(r.record));
+        record.Close();
     }
-    out += "}, \"intervals\": ";
     if (!r.intervals) {
-        out += "null}";
-        return out;
+        o.Key("intervals") += "null";
+    } else {
+        JsonObject section(o.Key("intervals"));
+        for (int i = 0; i < kIntervalRowCount; ++i) {
+            const IntervalRow& row = r.intervals->rows[static_cast<std::size_t>(i)];
+            JsonObject item(section.Key(kIntervalRows[static_cast<std::size_t>(i)].key));
+            item.Number("estimate", row.estimate.value);
+            item.Number("lower", row.lower.value);
+            item.Number("upper", row.upper.value);
+            item.String("method", row.method);
+            JsonObject texts(item.Key("texts"));
+            texts.String("estimate", row.estimate.text);
+            texts.String("lower", row.lower.text);
+            texts.String("upper", row.upper.text);
+            texts.Close();
+            item.Close();
+        }
+        section.Close();
     }
-    out += "{";
-    for (int i = 0; i < kIntervalRowCount; ++i) {
-        const IntervalRow& row = r.intervals->rows[static_cast<std::size_t>(i)];
-        if (i) out += ", ";
-        JsonString(out, kIntervalRows[static_cast<std::size_t>(i)].key);
-        out += ": {\"estimate\": ";
-        JsonNumber(out, row.estimate.value);
-        out += ", \"lower\": ";
-        JsonNumber(out, row.lower.value);
-        out += ", \"upper\": ";
-        JsonNumber(out, row.upper.value);
-        out += ", \"method\": ";
-        JsonString(out, row.method);
-        out += ", \"texts\": {\"estimate\": ";
-        JsonString(out, row.estimate.text);
-        out += ", \"lower\": ";
-        JsonString(out, row.lower.text);
-        out += ", \"upper\": ";
-        JsonString(out, row.upper.text);
-        out += "}}";
-    }
-    out += "}}";
+    o.Close();
+}
+
+std::string JsonReport(const TableResult& r) {
+    std::string out;
+    AppendJsonReport(out, r);
     return out;
 }
 

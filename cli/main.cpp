@@ -5,20 +5,19 @@
 
 #include <unistd.h>
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <condition_variable>
-#include <deque>
-#include <map>
-#include <functional>
-#include <mutex>
-#include <thread>
+#include <exception>
+#include <new>
 #include <string>
 #include <string_view>
-#include <sys/stat.h>
 #include <vector>
 
+#include "ChunkPool.h"
 #include "CsvReader.h"
 #include "Output.h"
 
@@ -48,7 +47,8 @@ const char kUsage[] =
     "\n"
     "Exit status: 0 when the table was computed (or every batch row was read),\n"
     "2 when a count was refused (the message is on standard error), 3 when an\n"
-    "arithmetic fault ended the computation, 1 for a usage or input error.\n"
+    "arithmetic fault ended the computation (all four counts zero among them),\n"
+    "1 for a usage or input error, 4 when the output could not be written.\n"
     "\n"
     "Examples:\n"
     "  quorvane-cli 10 5 3 12\n"
@@ -66,7 +66,47 @@ int Usage(const char* problem) {
     return 1;
 }
 
-void Print(const std::string& s) { std::fwrite(s.data(), 1, s.size(), stdout); }
+// Standard output. Every write is checked, and the last flush and close too:
+// output that was lost (a full disk, a closed pipe) must never end in
+// status 0 with the rows counted as written.
+class Output {
+public:
+    bool Write(std::string_view s) {
+        if (failed_) return false;
+        errno = 0;
+        if (std::fwrite(s.data(), 1, s.size(), stdout) != s.size()) return Fail();
+        return true;
+    }
+    bool Flush() {
+        if (failed_) return false;
+        errno = 0;
+        return std::fflush(stdout) == 0 || Fail();
+    }
+    // The last chance to learn that written bytes did not arrive.
+    bool Close() {
+        if (!Flush()) return false;
+        errno = 0;
+        return std::fclose(stdout) == 0 || Fail();
+    }
+    bool Failed() const { return failed_; }
+    // One line naming the cause; the status for lost output.
+    int Report() const {
+        std::fprintf(stderr, "quorvane-cli: cannot write the output: %s\n", std::strerror(error_));
+        return kOutputFailed;
+    }
+    static constexpr int kOutputFailed = 4;
+
+private:
+    bool Fail() {
+        failed_ = true;
+        error_ = errno != 0 ? errno : EIO;
+        return false;
+    }
+    bool failed_ = false;
+    int error_ = 0;
+};
+
+Output out;
 
 // ---------------------------------------------------------------------------
 // One table
@@ -77,7 +117,8 @@ int OneTable(const Options& o) {
         std::fprintf(stderr, "%s\n", r.message.c_str());
         return 2;
     }
-    Print(o.json ? JsonReport(r) + "\n" : TextReport(r));
+    out.Write(o.json ? JsonReport(r) + "\n" : TextReport(r));
+    if (!out.Close()) return out.Report();
     if (r.outcome == Outcome::Refused) {
         std::fprintf(stderr, "%s\n", r.message.c_str());
         return 2;
@@ -92,96 +133,11 @@ int OneTable(const Options& o) {
 // ---------------------------------------------------------------------------
 // A batch
 
-std::vector<std::string> SplitHeader(const std::string& line, char separator) {
-    std::vector<std::string> fields(1);
-    bool quoted = false;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        const char ch = line[i];
-        if (quoted) {
-            if (ch == '"' && i + 1 < line.size() && line[i + 1] == '"') {
-                fields.back() += '"';
-                ++i;
-            } else if (ch == '"') {
-                quoted = false;
-            } else {
-                fields.back() += ch;
-            }
-        } else if (ch == '"' && fields.back().empty()) {
-            quoted = true;
-        } else if (ch == separator) {
-            fields.emplace_back();
-        } else {
-            fields.back() += ch;
-        }
-    }
-    return fields;
-}
-
 std::string Trim(const std::string& s) {
     const auto a = s.find_first_not_of(" \t");
     if (a == std::string::npos) return {};
     return s.substr(a, s.find_last_not_of(" \t") - a + 1);
 }
-
-// Computes chunks of rows on both cores while the main thread reads the
-// next chunks and writes the finished ones in input order. A chunk is split
-// in two halves, one task each; at most kSlots chunks are in flight, so the
-// memory a batch takes does not grow with its length.
-class ChunkPool {
-public:
-    explicit ChunkPool(std::function<void(std::size_t chunk, int half)> work) : work_(std::move(work)) {
-        for (int i = 0; i < 2; ++i) threads_.emplace_back([this] { Loop(); });
-    }
-    ~ChunkPool() {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            stop_ = true;
-        }
-        wake_.notify_all();
-        for (std::thread& t : threads_) t.join();
-    }
-    void Submit(std::size_t chunk) {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            tasks_.push_back({chunk, 0});
-            tasks_.push_back({chunk, 1});
-            pending_[chunk] = 2;
-        }
-        wake_.notify_all();
-    }
-    void Wait(std::size_t chunk) {
-        std::unique_lock<std::mutex> lock(mutex_);
-        done_.wait(lock, [&] { return pending_[chunk] == 0; });
-        pending_.erase(chunk);
-    }
-
-private:
-    struct Task {
-        std::size_t chunk;
-        int half;
-    };
-    void Loop() {
-        std::unique_lock<std::mutex> lock(mutex_);
-        for (;;) {
-            wake_.wait(lock, [this] { return stop_ || !tasks_.empty(); });
-            if (tasks_.empty()) return;  // stopping
-            const Task t = tasks_.front();
-            tasks_.pop_front();
-            lock.unlock();
-            work_(t.chunk, t.half);
-            lock.lock();
-            if (--pending_[t.chunk] == 0) done_.notify_all();
-        }
-    }
-
-    std::function<void(std::size_t, int)> work_;
-    std::mutex mutex_;
-    std::condition_variable wake_, done_;
-    std::deque<Task> tasks_;
-    std::map<std::size_t, int> pending_;
-    bool stop_ = false;
-    std::vector<std::thread> threads_;
-};
 
 struct Row {
     long line = 0;
@@ -196,7 +152,7 @@ struct Row {
 struct Chunk {
     std::vector<Row> rows;
     std::size_t count = 0;
-    std::array<std::string, 2> output;  // each half's formatted rows
+    std::vector<std::string> output;  // each part's formatted rows
 };
 
 class Batch {
@@ -204,19 +160,102 @@ public:
     Batch(const Options& o, std::FILE* in, long long size) : o_(o), reader_(in), size_(size) {}
 
     int Run() {
-        std::string header;
-        long line = 0;
-        if (!reader_.ReadRawLine(header, line)) {
+        if (const int status = ReadHeader(); status != 0) return status;
+        outSeparator_ = o_.tsv ? '\t' : ',';
+        valueColumns_ = BatchColumns().size();
+        if (!o_.json && !WriteHeader()) return out.Report();
+
+        progress_ = !o_.quiet && isatty(STDERR_FILENO);
+        started_ = std::chrono::steady_clock::now();
+
+        // Chunk n lives in slot n % slots. The main thread keeps the other
+        // slots' chunks computing while it writes the oldest.
+        const unsigned workers = ChunkPool::Cores();
+        std::vector<Chunk> slots(workers + 2);
+        for (Chunk& c : slots) c.output.resize(workers);  // each part writes only its own
+        ChunkPool pool(workers, [this, &slots](std::size_t n, unsigned part, unsigned parts) {
+            Compute(slots[n % slots.size()], part, parts);
+        });
+        std::size_t read = 0, written = 0;
+        bool more = true;
+        while (more || written < read) {
+            while (more && read - written < slots.size()) {
+                Chunk& c = slots[read % slots.size()];
+                more = ReadChunk(c);
+                if (c.count == 0) break;
+                pool.Submit(read++);
+            }
+            if (written == read) break;
+            if (!pool.Wait(written)) {
+                std::fprintf(stderr, "quorvane-cli: the batch stopped at line %ld: %s\n",
+                             slots[written % slots.size()].rows[0].line, pool.Failure().c_str());
+                return 1;
+            }
+            // A write that fails ends the batch at once: nothing more is
+            // computed for output that cannot arrive.
+            if (!Write(slots[written % slots.size()])) {
+                pool.Cancel();
+                return out.Report();
+            }
+            ++written;
+            if (progress_) Progress(false);
+        }
+        if (readError_ != 0) {
+            std::fprintf(stderr, "quorvane-cli: cannot read the input at line %ld: %s\n", readErrorLine_,
+                         std::strerror(readError_));
+            return 1;
+        }
+        if (!out.Close()) return out.Report();
+        if (progress_) Progress(true);
+        std::fprintf(stderr, "quorvane-cli: %lld rows: %lld refused, %lld failed, %lld unreadable\n", done_, refused_,
+                     failed_, unreadable_);
+        return unreadable_ == 0 ? 0 : 1;
+    }
+
+private:
+    static constexpr std::size_t kChunk = 2048;
+
+    // Reads the header with the same reader as the rows (quoted names, line
+    // breaks in quotes, the 1 MB limit); finds the count columns.
+    int ReadHeader() {
+        std::string_view firstLine;
+        CsvReader::Status status = reader_.PeekFirstLine(firstLine);
+        if (status == CsvReader::Status::End) {
             std::fprintf(stderr, "quorvane-cli: the input is empty: it needs a header line naming the columns A, B, C and D\n");
             return 1;
         }
-        const char separator = CsvReader::DetectSeparator(header);
-        reader_.SetSeparator(separator);
-        const std::vector<std::string> names = SplitHeader(header, separator);
+        if (status != CsvReader::Status::ReadError) {
+            reader_.SetSeparator(CsvReader::DetectSeparator(firstLine));
+            std::vector<std::string> names;
+            long line = 0;
+            status = reader_.Next(names, line);
+            if (status == CsvReader::Status::Record) return FindColumns(names);
+        }
+        switch (status) {
+            case CsvReader::Status::ReadError:
+                std::fprintf(stderr, "quorvane-cli: cannot read the input at line %ld: %s\n", reader_.LineReached(),
+                             std::strerror(reader_.ReadErrno()));
+                break;
+            case CsvReader::Status::TooLong:
+                std::fprintf(stderr, "quorvane-cli: line 1: the header is longer than 1 MB\n");
+                break;
+            default:
+                std::fprintf(stderr, "quorvane-cli: line 1: a quoted field of the header is not closed before the end of the input\n");
+                break;
+        }
+        return 1;
+    }
+
+    int FindColumns(const std::vector<std::string>& names) {
         for (std::size_t i = 0; i < names.size(); ++i) {
             const std::string n = Trim(names[i]);
             const int letter = n.size() == 1 ? n[0] - 'A' : -1;
-            if (letter >= 0 && letter < 4 && countColumn_[letter] < 0) {
+            if (letter >= 0 && letter < 4) {
+                // R and Python would read different columns as this count.
+                if (countColumn_[letter] >= 0) {
+                    std::fprintf(stderr, "quorvane-cli: line 1: the header names column %c twice\n", "ABCD"[letter]);
+                    return 1;
+                }
                 countColumn_[letter] = static_cast<int>(i);
             } else {
                 passColumns_.push_back(i);
@@ -231,57 +270,25 @@ public:
             }
         }
         columns_ = names.size();
-        outSeparator_ = o_.tsv ? '\t' : ',';
-        valueColumns_ = BatchColumns().size();
-        if (!o_.json) WriteHeader();
-
-        progress_ = !o_.quiet && isatty(STDERR_FILENO);
-        started_ = std::chrono::steady_clock::now();
-
-        // Chunk n lives in slot n % kSlots. The main thread keeps up to
-        // kSlots - 1 chunks computing while it writes the oldest.
-        std::array<Chunk, kSlots> slots;
-        ChunkPool pool([this, &slots](std::size_t n, int half) { Compute(slots[n % kSlots], half); });
-        std::size_t read = 0, written = 0;
-        bool more = true;
-        while (more || written < read) {
-            while (more && read - written < kSlots) {
-                Chunk& c = slots[read % kSlots];
-                more = ReadChunk(c);
-                if (c.count == 0) break;
-                pool.Submit(read++);
-            }
-            if (written == read) break;
-            pool.Wait(written);
-            Write(slots[written % kSlots]);
-            ++written;
-            if (progress_) Progress(false);
-        }
-        if (progress_) Progress(true);
-        std::fflush(stdout);
-        std::fprintf(stderr, "quorvane-cli: %lld rows: %lld refused, %lld failed, %lld unreadable\n", done_, refused_,
-                     failed_, unreadable_);
-        return unreadable_ == 0 ? 0 : 1;
+        return 0;
     }
 
-private:
-    static constexpr std::size_t kChunk = 2048;
-    static constexpr std::size_t kSlots = 4;
-
-    void WriteHeader() {
-        std::string out;
+    bool WriteHeader() {
+        std::string text;
         bool first = true;
         const auto add = [&](const std::string& s) {
-            if (!first) out += outSeparator_;
+            if (!first) text += outSeparator_;
             first = false;
-            out += CsvField(s, outSeparator_);
+            AppendCsvField(text, s, outSeparator_);
         };
         for (const std::string& n : passNames_) add(n);
         for (const std::string& n : BatchColumns()) add(n);
-        Print(out + "\n");
+        text += '\n';
+        return out.Write(text);
     }
 
-    // Reads up to kChunk rows into `c`; false at the end of the input.
+    // Reads up to kChunk rows into `c`; false at the end of the input (or
+    // of what could be read of it).
     bool ReadChunk(Chunk& c) {
         c.count = 0;
         if (c.rows.size() < kChunk) c.rows.resize(kChunk);
@@ -289,6 +296,13 @@ private:
             long line = 0;
             const CsvReader::Status status = reader_.Next(fields_, line);
             if (status == CsvReader::Status::End) return false;
+            if (status == CsvReader::Status::ReadError) {
+                // Not the end of the input: the batch ends with the reason
+                // once the rows read before are written.
+                readError_ = reader_.ReadErrno();
+                readErrorLine_ = reader_.LineReached();
+                return false;
+            }
             Row& row = c.rows[c.count++];
             row.line = line;
             row.problem.clear();
@@ -319,16 +333,15 @@ private:
         return true;
     }
 
-    // Computes and formats one half of a chunk (on a pool thread).
-    void Compute(Chunk& c, int half) const {
-        const std::size_t middle = c.count / 2;
-        const std::size_t first = half == 0 ? 0 : middle, last = half == 0 ? middle : c.count;
-        std::string& out = c.output[static_cast<std::size_t>(half)];
-        out.clear();
-        for (std::size_t i = first; i < last; ++i) Format(c.rows[i], out);
+    // Computes and formats one part of a chunk (on a worker thread).
+    void Compute(Chunk& c, unsigned part, unsigned parts) const {
+        const std::size_t first = c.count * part / parts, last = c.count * (part + 1) / parts;
+        std::string& text = c.output[part];
+        text.clear();
+        for (std::size_t i = first; i < last; ++i) Format(c.rows[i], text);
     }
 
-    void Format(Row& row, std::string& out) const {
+    void Format(Row& row, std::string& text) const {
         // CSV and TSV carry numbers only: no texts to format.
         TableResult r = row.problem.empty()
                             ? ComputeTable(row.counts, ".", o_.json ? ComputeOptions{} : ComputeOptions{false, false, true})
@@ -336,41 +349,44 @@ private:
         if (row.problem.empty()) {
             row.outcome = r.outcome;
         } else {
-            r.outcome = Outcome::Refused;
             r.message = row.problem;
         }
         if (o_.json) {
-            std::string json = JsonReport(r);
-            if (!row.problem.empty()) {
-                const std::string refused = "\"outcome\": \"refused\"";
-                json.replace(json.find(refused), refused.size(), "\"outcome\": \"unreadable\"");
-            }
-            out += json;
-            out += '\n';
+            JsonRowExtras extras;
+            extras.columnNames = &passNames_;
+            extras.columnValues = &row.passed;
+            extras.unreadable = !row.problem.empty();
+            AppendJsonReport(text, r, extras);
+            text += '\n';
             return;
         }
         for (std::size_t i = 0; i < row.passed.size(); ++i) {
-            AppendCsvField(out, row.passed[i], outSeparator_);
-            out += outSeparator_;
+            AppendCsvField(text, row.passed[i], outSeparator_);
+            text += outSeparator_;
         }
         // The values, each after a separator: the first one goes.
-        const std::size_t start = out.size();
+        const std::size_t start = text.size();
         if (row.problem.empty()) {
-            AppendBatchValues(r, outSeparator_, out);
+            AppendBatchValues(r, outSeparator_, text);
         } else {
-            out.append(4, outSeparator_);  // A to D
-            out += outSeparator_;
-            out += "unreadable";
-            out += outSeparator_;
-            AppendCsvField(out, row.problem, outSeparator_);
-            out.append(valueColumns_ - 6, outSeparator_);
+            text.append(4, outSeparator_);  // A to D
+            text += outSeparator_;
+            text += "unreadable";
+            text += outSeparator_;
+            AppendCsvField(text, row.problem, outSeparator_);
+            text.append(valueColumns_ - 6, outSeparator_);
         }
-        out.erase(start, 1);
-        out += '\n';
+        text.erase(start, 1);
+        text += '\n';
     }
 
-    void Write(const Chunk& c) {
-        for (const std::string& half : c.output) Print(half);
+    // Writes a finished chunk and flushes it, so that a failed write is
+    // known at once; false when the output failed.
+    bool Write(const Chunk& c) {
+        for (const std::string& part : c.output) {
+            if (!out.Write(part)) return false;
+        }
+        if (!out.Flush()) return false;
         for (std::size_t i = 0; i < c.count; ++i) {
             const Row& r = c.rows[i];
             if (!r.problem.empty()) {
@@ -383,6 +399,7 @@ private:
             }
         }
         done_ += static_cast<long long>(c.count);
+        return true;
     }
 
     void Progress(bool last) {
@@ -412,6 +429,8 @@ private:
     std::size_t valueColumns_ = 0;
     char outSeparator_ = ',';
     bool progress_ = false;
+    int readError_ = 0;
+    long readErrorLine_ = 0;
     std::chrono::steady_clock::time_point started_, lastProgress_;
     long long done_ = 0, refused_ = 0, failed_ = 0, unreadable_ = 0;
 };
@@ -426,10 +445,24 @@ int BatchRun(const Options& o) {
             return 1;
         }
         struct stat st {};
-        if (fstat(fileno(in), &st) == 0 && S_ISREG(st.st_mode)) size = st.st_size;
+        if (fstat(fileno(in), &st) == 0) {
+            if (S_ISDIR(st.st_mode)) {
+                std::fprintf(stderr, "quorvane-cli: cannot read %s: it is a directory\n", o.batch.c_str());
+                std::fclose(in);
+                return 1;
+            }
+            if (S_ISREG(st.st_mode)) size = st.st_size;
+        }
     }
-    Batch batch(o, in, size);
-    const int status = batch.Run();
+    int status = 1;
+    try {
+        Batch batch(o, in, size);
+        status = batch.Run();
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "quorvane-cli: the batch stopped: out of memory\n");
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "quorvane-cli: the batch stopped: %s\n", e.what());
+    }
     if (in != stdin) std::fclose(in);
     return status;
 }
@@ -444,8 +477,8 @@ int main(int argc, char** argv) {
         if (!optionsEnded && a == "--") {
             optionsEnded = true;
         } else if (!optionsEnded && a == "--help") {
-            Print(kUsage);
-            return 0;
+            out.Write(kUsage);
+            return out.Close() ? 0 : out.Report();
         } else if (!optionsEnded && a == "--json") {
             o.json = true;
         } else if (!optionsEnded && a == "--tsv") {

@@ -161,14 +161,20 @@ FisherResult FarTail(const Hypergeometric& h, double A, double mode, Ext logA) {
     }
     const Ext p = std::min<Ext>(1, (tailOfA + otherTail) / total);
     const Ext midP = std::min<Ext>(1, 2 * ((tailOfA - tA) / total + tA / total / 2));
-    return {static_cast<double>(p), static_cast<double>(midP)};
+    // A's own tail and the rest of the law.
+    const Ext ownTail = std::min<Ext>(1, tailOfA / total);
+    const Ext rest = std::min<Ext>(1, 1 - (tailOfA - tA) / total);
+    return {static_cast<double>(p), static_cast<double>(midP), static_cast<double>(away < 0 ? ownTail : rest),
+            static_cast<double>(away < 0 ? rest : ownTail)};
 }
 
 // Sums the terms relative to the mode: all terms; those below and above A;
 // and those at most as probable as A (the two-sided p). Each side's terms
 // fall from the mode outward, so on a side the terms beyond A, and those as
 // extreme as A, each start at some step and go on to the end; each has its
-// own sum, so a tail far smaller than the whole keeps its precision.
+// own sum, so a tail far smaller than the whole keeps its precision. The
+// terms between the mode and A lie on the other side of A: they belong to
+// the opposite tail.
 //
 // A's side is walked first: its product of ratios at A is t(A) itself, and
 // with it the bound for "as extreme" (t(A) (1 + 1e-7), ties included). The
@@ -182,18 +188,19 @@ std::optional<FisherResult> WalkFromTheMode(const Hypergeometric& h, double A, d
     Ext total = 1, below = mode < A ? 1 : 0, above = mode > A ? 1 : 0;
     Ext asExtreme = threshold >= 1 ? 1 : 0;  // the mode itself (known by the time it matters)
     for (int dir : {towardA, -towardA}) {
-        Ext t = 1, sum = 0, beyondA = 0, extremeSum = 0;
+        Ext t = 1, sum = 0, beyondA = 0, betweenModeAndA = 0, extremeSum = 0;
         bool pastA = dir != towardA, extreme = false;
         double x = mode;
         int step = 1;
         if (threshold < 0) {
-            // Up to A nothing counts but the sum of all terms.
+            // Up to A nothing is extreme yet.
             Ext previous = t;
             for (; x != A; ++step) {
                 previous = t;
                 t *= dir < 0 ? h.Down(x) : h.Up(x);
                 x += dir;
                 sum += t;
+                if (x != A) betweenModeAndA += t;
             }
             tA = t;
             threshold = tA * (1 + 1e-7L);
@@ -208,7 +215,11 @@ std::optional<FisherResult> WalkFromTheMode(const Hypergeometric& h, double A, d
             x += dir;
             sum += t;
             pastA = pastA || x == A + dir;
-            if (pastA) beyondA += t;
+            if (pastA) {
+                beyondA += t;
+            } else if (x != A) {
+                betweenModeAndA += t;
+            }
             extreme = extreme || t <= threshold;
             if (extreme) extremeSum += t;
             r = dir < 0 ? h.Down(x) : h.Up(x);
@@ -221,15 +232,24 @@ std::optional<FisherResult> WalkFromTheMode(const Hypergeometric& h, double A, d
         }
         total += sum;
         (dir < 0 ? below : above) += beyondA;
+        (dir < 0 ? above : below) += betweenModeAndA;
         asExtreme += extremeSum;
     }
 
     const Ext pA = tA / total;
     const Ext p = std::min<Ext>(1, asExtreme / total);
-    const Ext lower = below / total + pA / 2;
-    const Ext upper = above / total + pA / 2;
+    const Ext lower = below / total + pA / 2;  // P(X < A) + P(X = A) / 2
+    const Ext upper = above / total + pA / 2;  // P(X > A) + P(X = A) / 2
     const Ext midP = std::min<Ext>(1, 2 * std::min(lower, upper));
-    return FisherResult{static_cast<double>(p), static_cast<double>(midP)};
+    return FisherResult{static_cast<double>(p), static_cast<double>(midP),
+                        static_cast<double>(std::min<Ext>(1, (below + tA) / total)),
+                        static_cast<double>(std::min<Ext>(1, (above + tA) / total))};
+}
+
+// A table so far out that its own tail is below every double: the
+// two-sided and A's one-sided p are 0, the other one-sided p is 1.
+FisherResult BeyondEveryDouble(double A, double mode) {
+    return A < mode ? FisherResult{0, 0, 0, 1} : FisherResult{0, 0, 1, 0};
 }
 
 FisherResult FisherExact(std::uint64_t a, std::uint64_t b, std::uint64_t c, std::uint64_t d) {
@@ -240,7 +260,7 @@ FisherResult FisherExact(std::uint64_t a, std::uint64_t b, std::uint64_t c, std:
     h.lo = std::max(0.0, h.m1 + h.n1 - h.N);
     h.hi = std::min(h.m1, h.n1);
     const double A = static_cast<double>(a);
-    if (h.lo == h.hi) return {1, 1};
+    if (h.lo == h.hi) return {1, 1, 1, 1};
 
     const double mode = std::clamp(std::floor((h.m1 + 1) * (h.n1 + 1) / (h.N + 2)), h.lo, h.hi);
     const Ext variance = Ext{h.m1} * (h.N - h.m1) * h.n1 * (h.N - h.n1) / (Ext{h.N} * h.N * (h.N - 1));
@@ -251,7 +271,7 @@ FisherResult FisherExact(std::uint64_t a, std::uint64_t b, std::uint64_t c, std:
     if (distance > 4 * sigma) {
         if (h.N > kWalkToTailsUpTo) {
             const Ext logA = h.LogTerm(A) - h.LogTerm(mode);
-            if (logA < kFarOut) return {0, 0};
+            if (logA < kFarOut) return BeyondEveryDouble(A, mode);
             return FarTail(h, A, mode, logA);
         }
         // Only whether A lies beyond every double matters here, and either
@@ -260,7 +280,9 @@ FisherResult FisherExact(std::uint64_t a, std::uint64_t b, std::uint64_t c, std:
         // 30 standard deviations it is not asked: the walk below gives the
         // same 0 for such a table, only more slowly, and most tables that
         // far out are nowhere near it.
-        if (distance > 30 * sigma && h.RoughLogTerm(A) - h.RoughLogTerm(mode) < kFarOut) return {0, 0};
+        if (distance > 30 * sigma && h.RoughLogTerm(A) - h.RoughLogTerm(mode) < kFarOut) {
+            return BeyondEveryDouble(A, mode);
+        }
     }
 
     if (const auto p = WalkFromTheMode(h, A, mode, -1)) return *p;
@@ -309,7 +331,14 @@ double McNemarExact(std::uint64_t b, std::uint64_t c) {
     using Quiet = policy<domain_error<errno_on_error>, pole_error<errno_on_error>,
                          overflow_error<errno_on_error>, underflow_error<ignore_error>,
                          evaluation_error<errno_on_error>>;
-    const double tail = boost::math::ibeta(static_cast<double>(n - k), static_cast<double>(k + 1), 0.5, Quiet());
+    return McNemarFromTail(
+        boost::math::ibeta(static_cast<double>(n - k), static_cast<double>(k + 1), 0.5, Quiet()));
+}
+
+double McNemarFromTail(double tail) {
+    // A failed evaluation (NaN, or anything outside [0, 1]) is no probability:
+    // std::min(1.0, NaN) would make it 1.
+    if (!(tail >= 0 && tail <= 1)) return kNaN;
     return std::min(1.0, 2 * tail);
 }
 
@@ -403,7 +432,8 @@ void ComputeIntervals(IntervalSection& out, double Ad, double Bd, double Cd, dou
         const bool whole = Whole(Ad) && Whole(Bd) && Whole(Cd) && Whole(Dd);
         const bool fits = N <= kLargestN;
         double fisherP = kNaN, midP = kNaN, mcnemar = kNaN;
-        if (whole && fits && N > 0) {
+        const bool run = whole && fits && N > 0;
+        if (run) {
             const auto u = [](double v) { return static_cast<std::uint64_t>(v); };
             const FisherResult f = FisherExact(u(Ad), u(Bd), u(Cd), u(Dd));
             fisherP = f.p;
@@ -420,6 +450,8 @@ void ComputeIntervals(IntervalSection& out, double Ad, double Bd, double Cd, dou
                 method = "needs whole counts";
             } else if (!fits) {
                 method = "N above 2147483647";
+            } else if (run && std::isnan(values[i])) {
+                method = "the evaluation failed";
             }
         }
     }

@@ -90,14 +90,19 @@ void ComputeIntervals(IntervalSection& out, double A, double B, double C, double
 
 // Fisher's exact test of a table with whole counts: the two-sided p (the
 // probability of every table with the same margins at most as probable as
-// this one) and the doubled one-sided mid-p.
+// this one), the doubled one-sided mid-p, and the two one-sided p-values
+// P(X <= A) and P(X >= A) of A's hypergeometric law given the margins.
 struct FisherResult {
     double p, midP;
+    double less = 1, greater = 1;
 };
 FisherResult FisherExact(std::uint64_t a, std::uint64_t b, std::uint64_t c, std::uint64_t d);
 
 // McNemar's exact test: twice the smaller binomial tail of b against b + c
 // with probability one half, at most 1.
 double McNemarExact(std::uint64_t b, std::uint64_t c);
+// The p-value from the smaller tail as the incomplete beta gave it; NaN (shown
+// "n/a") when the evaluation failed.
+double McNemarFromTail(double tail);
 
 }  // namespace quorvane

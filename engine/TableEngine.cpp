@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 
 #include "EntryParser.h"
 #include "GridRows.h"
@@ -553,7 +554,10 @@ void TableEngine::OddsAndYuleQ() {
         s.YuleQStdErr = Store(Sqrt(oneMinusQ2 * oneMinusQ2 * 0.25L * reciprocals));
         s.YuleQZ = Store(Div(Q, s.YuleQStdErr));
     } else {
-        s.YuleQZ = 0;
+        // A perfect association (A D and B C sixteen orders of magnitude
+        // apart) has no standard error and an infinite z: its probability is
+        // the one for z beyond the cap, not the one for z = 0.
+        s.YuleQZ = std::copysign(std::numeric_limits<double>::infinity(), Q);
     }
     double zc = std::fabs(s.YuleQZ);
     if (zc > 5.612) zc = 5.612;

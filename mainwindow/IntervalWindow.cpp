@@ -38,10 +38,17 @@ QStringList GridLabels() {
     return labels;
 }
 
-// A drawable row of the plot: the estimate and both limits finite.
-bool Plottable(const IntervalRow& row) {
-    return std::isfinite(row.estimate.value) && std::isfinite(row.lower.value) &&
-           std::isfinite(row.upper.value);
+// The ratios (section rows 6 to 9) stand on a logarithmic axis.
+bool OnRatioAxis(int sectionRow) { return sectionRow >= 6 && sectionRow <= 9; }
+
+// A drawable row of the plot: the estimate and both limits finite, and on the
+// ratio axis above 0 (whose logarithm is minus infinity).
+bool Plottable(int sectionRow, const IntervalRow& row) {
+    const double values[] = {row.estimate.value, row.lower.value, row.upper.value};
+    for (double v : values) {
+        if (!std::isfinite(v) || (OnRatioAxis(sectionRow) && !(v > 0))) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -66,7 +73,7 @@ QStringList ForestPlot::LeftOut() const {
     QStringList out;
     if (!section_) return out;
     for (int r = 0; r < 10; ++r) {
-        if (!Plottable(section_->rows[static_cast<std::size_t>(r)])) out << Label(r);
+        if (!Plottable(r, section_->rows[static_cast<std::size_t>(r)])) out << Label(r);
     }
     return out;
 }
@@ -106,7 +113,7 @@ void ForestPlot::Paint(QPainter& painter, const QSize& size) const {
         painter.setFont(font);
         std::vector<int> rows;
         for (int r = first; r <= last; ++r) {
-            if (Plottable(section_->rows[static_cast<std::size_t>(r)])) rows.push_back(r);
+            if (Plottable(r, section_->rows[static_cast<std::size_t>(r)])) rows.push_back(r);
         }
         double lo = 0, hi = 1;
         if (logScale) {
@@ -137,7 +144,7 @@ void ForestPlot::Paint(QPainter& painter, const QSize& size) const {
             painter.setPen(Qt::black);
             painter.drawText(QRect(10, y, labelWidth - 10, rowHeight), Qt::AlignRight | Qt::AlignVCenter, Label(r));
             const double mid = y + rowHeight / 2.0;
-            if (!Plottable(row)) {
+            if (!Plottable(r, row)) {
                 painter.setPen(Qt::darkGray);
                 painter.drawText(QRect(left, y, right - left, rowHeight), Qt::AlignLeft | Qt::AlignVCenter,
                                  QStringLiteral("%1: not shown").arg(QString::fromStdString(row.estimate.text)));

@@ -54,7 +54,8 @@ Notice::Notice(const QString& text, const NoticeTiming& timing)
     // corners show black without one).
     setMask(QRegion(Outline(rect()).toFillPolygon().toPolygon()));
 
-    shown_.start();
+    monotonic_.start();
+    shownAt_ = Now();
     pointerAtStart_ = QCursor::pos();
     tick_.setInterval(timing_.tickMs);
     connect(&tick_, &QTimer::timeout, this, &Notice::Tick);
@@ -72,9 +73,11 @@ Notice::Notice(const QString& text, const NoticeTiming& timing)
 
 void Notice::Tick() {
     if ((QCursor::pos() - pointerAtStart_).manhattanLength() >= timing_.moveThreshold) active_ = true;
-    const qint64 elapsed = shown_.elapsed();
+    const qint64 elapsed = Now() - shownAt_;
     if ((elapsed >= timing_.minimumMs && active_) || elapsed >= timing_.maximumMs) FadeOut();
 }
+
+qint64 Notice::Now() const { return timing_.clock ? timing_.clock() : monotonic_.elapsed(); }
 
 void Notice::FadeOut() {
     tick_.stop();

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
 
 class QPropertyAnimation;
 
@@ -20,6 +21,9 @@ struct NoticeTiming {
     int tickMs = 100;
     int fadeMs = 250;
     int moveThreshold = 20;
+    // Milliseconds on a monotonic clock; none means the system's. Tests put
+    // their own clock here to tell the timing apart from a busy machine.
+    std::function<qint64()> clock;
 };
 
 // One transient notice: a frameless, translucent box that never takes the
@@ -43,7 +47,10 @@ private:
 
     QString text_;
     NoticeTiming timing_;
-    QElapsedTimer shown_;
+    qint64 Now() const;
+
+    QElapsedTimer monotonic_;
+    qint64 shownAt_ = 0;
     QPoint pointerAtStart_;
     QTimer tick_;
     bool active_ = false;

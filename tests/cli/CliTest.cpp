@@ -6,7 +6,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <atomic>
+#include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <cmath>
@@ -17,6 +20,8 @@
 #include <vector>
 
 #include "../engine/FakeWindow.h"
+#include "cli/ChunkPool.h"
+#include "cli/CsvReader.h"
 #include "cli/Output.h"
 #include "engine/GridRows.h"
 
@@ -39,21 +44,75 @@ std::string Slurp(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// Files of this process alone: CTest runs test programs side by side.
+std::string TempPath(const std::string& name) {
+    return ::testing::TempDir() + "quorvane-cli-" + std::to_string(getpid()) + "-" + name;
+}
+
+// Where the program's standard input comes from and its output goes, when
+// not from and to plain files.
+struct Redirect {
+    std::string stdinPath;   // instead of the input text
+    std::string stdoutPath;  // instead of a file the test reads
+};
+
 // Runs the program with `args` (and `input` on standard input).
-CliRun Cli(const std::vector<std::string>& args, const std::string& input = "") {
-    // Files of this process alone: CTest runs test programs side by side.
-    const std::string dir = ::testing::TempDir() + "quorvane-cli-" + std::to_string(getpid()) + "-";
-    const std::string in = dir + "in", out = dir + "out", err = dir + "err";
+CliRun Cli(const std::vector<std::string>& args, const std::string& input = "", const Redirect& redirect = {}) {
+    const std::string in = TempPath("in"), out = TempPath("out"), err = TempPath("err");
     std::ofstream(in, std::ios::binary) << input;
     std::string command = Quote(QUORVANE_CLI);
     for (const std::string& a : args) command += " " + Quote(a);
-    command += " <" + in + " >" + out + " 2>" + err;
+    command += " <" + Quote(redirect.stdinPath.empty() ? in : redirect.stdinPath) + " >" +
+               Quote(redirect.stdoutPath.empty() ? out : redirect.stdoutPath) + " 2>" + err;
+    std::remove(out.c_str());
     CliRun r;
     const int raw = std::system(command.c_str());
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     r.out = Slurp(out);
     r.err = Slurp(err);
     return r;
+}
+
+// The records of CSV text (a quoted field may hold line breaks), each split
+// into its fields, as a CSV reader in R or Python reads them.
+std::vector<std::vector<std::string>> CsvRecords(const std::string& text, char separator = ',') {
+    std::vector<std::vector<std::string>> records;
+    std::vector<std::string> fields(1);
+    bool quoted = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
+                fields.back() += '"';
+                ++i;
+            } else if (c == '"') {
+                quoted = false;
+            } else {
+                fields.back() += c;
+            }
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == separator) {
+            fields.emplace_back();
+        } else if (c == '\n') {
+            records.push_back(fields);
+            fields.assign(1, std::string());
+        } else {
+            fields.back() += c;
+        }
+    }
+    return records;
+}
+
+// The JSON lines of a batch, each parsed (a line that is not valid JSON,
+// invalid UTF-8 included, throws).
+std::vector<nlohmann::json> JsonLines(const std::string& text) {
+    std::vector<nlohmann::json> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+        lines.push_back(nlohmann::json::parse(text.substr(start, end - start)));
+    }
+    return lines;
 }
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
@@ -274,6 +333,310 @@ TEST(Batch, ReadsTsvAndJsonLinesAndNamesTheLineOfAMalformedFile) {
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(Contains(r.err, "line 2: the row is longer than 1 MB and was skipped"));
     EXPECT_TRUE(Contains(r.out, "\n10,5,3,12,complete,"));
+}
+
+// ---------------------------------------------------------------------------
+// A batch's input read as written, or refused with a reason
+
+struct BatchEdgeCase {
+    const char* name;
+    std::string input;
+    int status;
+    // The first fields of each output record (header included), as a CSV
+    // reader reads them back.
+    std::vector<std::vector<std::string>> records;
+    std::string err;  // a part of standard error
+};
+
+class BatchEdgeTest : public ::testing::TestWithParam<BatchEdgeCase> {};
+
+TEST_P(BatchEdgeTest, ReadsTheInputAsWritten) {
+    const BatchEdgeCase& c = GetParam();
+    const CliRun r = Cli({"--batch", "-", "--quiet"}, c.input);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_TRUE(Contains(r.err, c.err)) << r.err;
+    const auto records = CsvRecords(r.out);
+    ASSERT_EQ(records.size(), c.records.size()) << r.out.substr(0, 2000);
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const std::vector<std::string>& expected = c.records[i];
+        ASSERT_GE(records[i].size(), expected.size());
+        EXPECT_EQ(std::vector<std::string>(records[i].begin(), records[i].begin() + static_cast<long>(expected.size())),
+                  expected)
+            << "record " << i;
+    }
+}
+
+const std::string kLongField(std::size_t{1} << 20, '7');
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, BatchEdgeTest,
+    ::testing::Values(
+        BatchEdgeCase{"crlf_line_ends",
+                      "id,A,B,C,D\r\nm1,10,5,3,12\r\nm2,2,8,8,2\r\n",
+                      0,
+                      {{"id", "A", "B", "C", "D", "outcome"}, {"m1", "10", "5", "3", "12", "complete"},
+                       {"m2", "2", "8", "8", "2", "complete"}},
+                      "2 rows: 0 refused, 0 failed, 0 unreadable"},
+        // A byte-order mark belongs to the encoding, not to the first name.
+        BatchEdgeCase{"bom_before_an_id",
+                      "\xEF\xBB\xBFid,A,B,C,D\nm1,10,5,3,12\n",
+                      0,
+                      {{"id", "A", "B", "C", "D"}, {"m1", "10", "5", "3", "12", "complete"}},
+                      ""},
+        BatchEdgeCase{"bom_before_a_count",
+                      "\xEF\xBB\xBF" "A,B,C,D\n10,5,3,12\n",
+                      0,
+                      {{"A", "B", "C", "D", "outcome"}, {"10", "5", "3", "12", "complete"}},
+                      ""},
+        BatchEdgeCase{"lower_case_header_refused", "a,b,c,d\n1,2,3,4\n", 1, {},
+                      "line 1: the header has no column A"},
+        // R and Python would read different columns as A.
+        BatchEdgeCase{"repeated_count_column_refused", "id,A,A,B,C,D\nm1,1,10,5,3,12\n", 1, {},
+                      "line 1: the header names column A twice"},
+        BatchEdgeCase{"quotes_and_commas_passed_through",
+                      "id,A,B,C,D\n\"say \"\"hi\"\", ok\",10,5,3,12\n",
+                      0,
+                      {{"id", "A"}, {"say \"hi\", ok", "10", "5", "3", "12", "complete"}},
+                      ""},
+        // A lone CR ends a line: the digits either side are never joined.
+        BatchEdgeCase{"lone_cr_inside_a_row",
+                      "id,A,B,C,D\nx,1\r0,5,3,12\n",
+                      1,
+                      {{"id", "A"},
+                       {"x", "", "", "", "", "unreadable", "line 2: 2 fields where the header has 5"},
+                       {"0", "", "", "", "", "unreadable", "line 3: 4 fields where the header has 5"}},
+                      "2 unreadable"},
+        BatchEdgeCase{"lone_cr_line_ends",
+                      "id,A,B,C,D\rm1,10,5,3,12\rm2,2,8,8,2",
+                      0,
+                      {{"id", "A"}, {"m1", "10", "5", "3", "12", "complete"}, {"m2", "2", "8", "8", "2", "complete"}},
+                      ""},
+        BatchEdgeCase{"unclosed_quote",
+                      "id,A,B,C,D\nm1,10,5,3,12\nm2,\"11,5,3,12\n",
+                      1,
+                      {{"id", "A"},
+                       {"m1", "10", "5", "3", "12", "complete"},
+                       {"", "", "", "", "", "unreadable", "line 3: a quoted field is not closed before the end of the input"}},
+                      "line 3: a quoted field is not closed"},
+        // The header is read as the rows are: a quoted name with a line break.
+        BatchEdgeCase{"quoted_line_break_in_the_header",
+                      "\"i\nd\",A,B,C,D\nm1,10,5,3,12\n",
+                      0,
+                      {{"i\nd", "A", "B"}, {"m1", "10", "5", "3", "12", "complete"}},
+                      ""},
+        BatchEdgeCase{"header_longer_than_the_limit", "id" + kLongField + ",A,B,C,D\nm1,10,5,3,12\n", 1, {},
+                      "line 1: the header is longer than 1 MB"},
+        // A record past the limit is skipped to its real end: a quote inside
+        // an unquoted field is still text, so the next rows are read.
+        BatchEdgeCase{"too_long_row_skipped_to_its_end",
+                      "id,A,B,C,D\nx" + kLongField + "\"y,1,1,1\nm2,10,5,3,12\nm3,2,8,8,2\n\"",
+                      1,
+                      {{"id", "A"},
+                       {"", "", "", "", "", "unreadable", "line 2: the row is longer than 1 MB and was skipped"},
+                       {"m2", "10", "5", "3", "12", "complete"},
+                       {"m3", "2", "8", "8", "2", "complete"},
+                       {"", "", "", "", "", "unreadable", "line 5: a quoted field is not closed before the end of the input"}},
+                      "line 2: the row is longer than 1 MB"},
+        BatchEdgeCase{"empty_input", "", 1, {}, "the input is empty"},
+        BatchEdgeCase{"blank_lines_only", "\n\r\n\n", 1, {}, "the input is empty"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// More rows than one internal chunk: every row in input order, each with
+// its own counts (rows are computed on several threads).
+TEST(Batch, KeepsTheInputOrderAcrossChunks) {
+    std::string input = "id,A,B,C,D\n";
+    constexpr int kRows = 9000;
+    for (int i = 0; i < kRows; ++i) input += "r" + std::to_string(i) + "," + std::to_string(i + 1) + ",5,3,12\n";
+    const CliRun csv = Cli({"--batch", "-", "--quiet"}, input);
+    ASSERT_EQ(csv.status, 0);
+    const auto records = CsvRecords(csv.out);
+    ASSERT_EQ(records.size(), kRows + 1u);
+    const auto cellA = std::find(records[0].begin(), records[0].end(), "CellA") - records[0].begin();
+    for (int i = 0; i < kRows; ++i) {
+        const auto& r = records[static_cast<std::size_t>(i) + 1];
+        ASSERT_EQ(r[0], "r" + std::to_string(i));
+        ASSERT_EQ(r[1], std::to_string(i + 1));
+        ASSERT_EQ(r[static_cast<std::size_t>(cellA)], std::to_string(i + 1)) << "the row's own result";
+    }
+    const CliRun json = Cli({"--batch", "-", "--quiet", "--json"}, input);
+    ASSERT_EQ(json.status, 0);
+    const auto lines = JsonLines(json.out);
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(kRows));
+    for (int i = 0; i < kRows; i += 997) {
+        EXPECT_EQ(lines[static_cast<std::size_t>(i)]["columns"]["id"], "r" + std::to_string(i));
+        EXPECT_EQ(lines[static_cast<std::size_t>(i)]["record"]["CellA"].get<double>(), i + 1);
+    }
+}
+
+// JSON lines carry the row's passed-through columns in input order, an
+// unreadable row is built like every other outcome, and any bytes (quotes,
+// backslashes, bytes that are not UTF-8) come out as JSON every reader takes.
+TEST(Batch, JsonLinesCarryTheRowsIdentityAndAreAlwaysValid) {
+    const std::string input =
+        "note,id,A,B,C,D\n"
+        "x,m1,10,5,3,12\n"
+        "y,m2,1,2,3\n"
+        "\"q\"\"uote\\\\back\",caf\xC3\xA9,1\xE9,5,3,12\n";
+    const CliRun r = Cli({"--batch", "-", "--quiet", "--json"}, input);
+    EXPECT_EQ(r.status, 1);
+    std::vector<nlohmann::ordered_json> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = r.out.find('\n', start)) != std::string::npos; start = end + 1) {
+        lines.push_back(nlohmann::ordered_json::parse(r.out.substr(start, end - start)));  // throws on invalid UTF-8
+    }
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0]["columns"].dump(), R"({"note":"x","id":"m1"})") << "in input order";
+    EXPECT_EQ(lines[0]["outcome"], "complete");
+    EXPECT_EQ(lines[0]["input"], nlohmann::ordered_json::parse(R"(["10", "5", "3", "12"])"));
+
+    EXPECT_EQ(lines[1]["outcome"], "unreadable");
+    EXPECT_EQ(lines[1]["message"], "line 3: 5 fields where the header has 6");
+    EXPECT_TRUE(lines[1]["input"].is_null());
+    EXPECT_EQ(lines[1]["columns"]["id"], "m2");
+    EXPECT_EQ(lines[1].size(), lines[0].size()) << "the same members as every other row";
+
+    EXPECT_EQ(lines[2]["columns"]["note"], "q\"uote\\\\back");
+    EXPECT_EQ(lines[2]["columns"]["id"], "caf\xC3\xA9") << "valid UTF-8 is kept";
+    EXPECT_EQ(lines[2]["input"][0], "1\xEF\xBF\xBD") << "an invalid byte becomes U+FFFD";
+    EXPECT_EQ(lines[2]["outcome"], "refused");
+
+    // The same for one table, and a message holding a quote and a backslash
+    // passes through too.
+    const CliRun one = Cli({"--json", "--", "1\xE9", "a\"b\\c", "3", "12"});
+    EXPECT_EQ(one.status, 2);
+    const nlohmann::json j = nlohmann::json::parse(one.out);
+    EXPECT_EQ(j["input"][0], "1\xEF\xBF\xBD");
+    EXPECT_EQ(j["input"][1], "a\"b\\c");
+    EXPECT_EQ(j["message"], "The count for cell A is not a valid number");
+}
+
+// ---------------------------------------------------------------------------
+// Exit statuses: output that is lost is never a success
+
+struct StatusCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::string input;
+    Redirect redirect;
+    int status;
+    std::string err;  // a part of standard error
+};
+
+class ExitStatusTest : public ::testing::TestWithParam<StatusCase> {};
+
+TEST_P(ExitStatusTest, IsTheDocumentedOne) {
+    const StatusCase& c = GetParam();
+    const CliRun r = Cli(c.args, c.input, c.redirect);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_TRUE(Contains(r.err, c.err)) << r.err;
+    if (c.status == 4) {
+        EXPECT_FALSE(Contains(r.err, " rows: ")) << "no summary counting rows as written";
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "one line naming the cause";
+    }
+}
+
+const std::string kTables = "id,A,B,C,D\nm1,10,5,3,12\n";
+const Redirect kFullDisk{"", "/dev/full"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Statuses, ExitStatusTest,
+    ::testing::Values(
+        StatusCase{"computed", {"10", "5", "3", "12"}, "", {}, 0, ""},
+        StatusCase{"batch_read", {"--batch", "-"}, kTables, {}, 0, "1 rows: 0 refused"},
+        StatusCase{"usage", {"10", "5", "3"}, "", {}, 1, "it needs the four counts"},
+        StatusCase{"missing_file", {"--batch", "/nonexistent/tables.csv"}, "", {}, 1,
+                   "cannot read /nonexistent/tables.csv: No such file or directory"},
+        StatusCase{"a_directory", {"--batch", "/"}, "", {}, 1, "cannot read /: it is a directory"},
+        // Reading fails at once: an error, not an empty input.
+        StatusCase{"unreadable_standard_input", {"--batch", "-"}, "", {"/", ""}, 1,
+                   "cannot read the input at line 1: Is a directory"},
+        StatusCase{"refused", {"--", "-5", "5", "3", "12"}, "", {}, 2, "Cell A value is < 0"},
+        // All four counts zero end in the arithmetic fault, as in the window.
+        StatusCase{"arithmetic_fault", {"0", "0", "0", "0"}, "", {}, 3, "Invalid floating point operation."},
+        StatusCase{"full_disk_batch", {"--batch", "-", "--quiet"}, kTables, kFullDisk, 4,
+                   "quorvane-cli: cannot write the output: No space left on device"},
+        StatusCase{"full_disk_json_batch", {"--batch", "-", "--quiet", "--json"}, kTables, kFullDisk, 4,
+                   "cannot write the output: No space left on device"},
+        StatusCase{"full_disk_one_table", {"10", "5", "3", "12"}, "", kFullDisk, 4,
+                   "cannot write the output: No space left on device"},
+        StatusCase{"full_disk_one_table_json", {"--json", "10", "5", "3", "12"}, "", kFullDisk, 4,
+                   "cannot write the output: No space left on device"},
+        StatusCase{"full_disk_help", {"--help"}, "", kFullDisk, 4, "cannot write the output: No space left on device"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// With SIGPIPE ignored by the caller, a closed pipe is a failed write: the
+// batch ends there (status 4) instead of computing an endless input.
+TEST(Batch, EndsAtTheFirstFailedWriteWhenThePipeCloses) {
+    const std::string command = "trap '' PIPE; { echo id,A,B,C,D; yes m,10,5,3,12 2>/dev/null; } | " +
+                                Quote(QUORVANE_CLI) + " --batch - --quiet 2>" + TempPath("pipe-err") +
+                                " | head -c 1000 >/dev/null; exit ${PIPESTATUS[1]}";
+    const int raw = std::system(("timeout 60 bash -c " + Quote(command)).c_str());
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 4) << "124 means it went on computing";
+    EXPECT_TRUE(Contains(Slurp(TempPath("pipe-err")), "cannot write the output: Broken pipe"));
+}
+
+// ---------------------------------------------------------------------------
+// The reader and the worker pool on their own
+
+// A stream that gives `data`, then fails the way a disk or a network file
+// system fails.
+std::FILE* FailingStream(const std::string& data) {
+    struct State {
+        std::string data;
+        std::size_t at = 0;
+    };
+    cookie_io_functions_t io{};
+    io.read = [](void* cookie, char* buf, std::size_t size) -> ssize_t {
+        auto* s = static_cast<State*>(cookie);
+        if (s->at == s->data.size()) {
+            errno = EIO;
+            return -1;
+        }
+        const std::size_t n = std::min(size, s->data.size() - s->at);
+        std::memcpy(buf, s->data.data() + s->at, n);
+        s->at += n;
+        return static_cast<ssize_t>(n);
+    };
+    io.close = [](void* cookie) {
+        delete static_cast<State*>(cookie);
+        return 0;
+    };
+    return fopencookie(new State{data, 0}, "r", io);
+}
+
+TEST(CsvReader, TellsAFailedReadFromTheEndOfTheInput) {
+    std::FILE* in = FailingStream("A,B,C,D\n1,2,3,4\n5,6,7");
+    cli::CsvReader reader(in);
+    std::string_view first;
+    ASSERT_EQ(reader.PeekFirstLine(first), cli::CsvReader::Status::Record);
+    EXPECT_EQ(first, "A,B,C,D");
+    std::vector<std::string> fields;
+    long line = 0;
+    ASSERT_EQ(reader.Next(fields, line), cli::CsvReader::Status::Record);
+    ASSERT_EQ(reader.Next(fields, line), cli::CsvReader::Status::Record);
+    EXPECT_EQ(fields, (std::vector<std::string>{"1", "2", "3", "4"}));
+    EXPECT_EQ(reader.Next(fields, line), cli::CsvReader::Status::ReadError) << "not a last row 5,6,7";
+    EXPECT_EQ(reader.ReadErrno(), EIO);
+    EXPECT_EQ(reader.LineReached(), 3);
+    std::fclose(in);
+}
+
+TEST(ChunkPool, AFailingTaskEndsItsChunkWithTheReasonNotTheProcess) {
+    std::array<std::atomic<int>, 8> done{};
+    cli::ChunkPool pool(3, [&](std::size_t chunk, unsigned part, unsigned parts) {
+        EXPECT_EQ(parts, 3u);
+        if (chunk == 5 && part == 1) throw std::bad_alloc();
+        done[chunk] += 1;
+    });
+    EXPECT_EQ(pool.Parts(), 3u);
+    for (std::size_t c = 0; c < 5; ++c) pool.Submit(c);
+    for (std::size_t c = 0; c < 5; ++c) EXPECT_TRUE(pool.Wait(c));
+    for (std::size_t c = 0; c < done.size(); ++c) EXPECT_EQ(done[c], c < 5 ? 3 : 0) << c;
+    pool.Submit(5);
+    EXPECT_FALSE(pool.Wait(5));
+    EXPECT_EQ(pool.Failure(), "out of memory");
+    EXPECT_GE(cli::ChunkPool::Cores(), 1u);
 }
 
 }  // namespace

@@ -155,6 +155,77 @@ TEST(Intervals, ComputeShowsTheSectionOfTheAcceptedCounts) {
     EXPECT_EQ(*firstWrite, "clear intervals");
 }
 
+// The hypergeometric law of A worked out by another route: every term from
+// exact binomial coefficients (exact in long double for N up to 60).
+struct DirectFisher {
+    long double less = 0, greater = 0, twoSided = 0, midP = 0;
+};
+
+DirectFisher FisherByEnumeration(int a, int b, int c, int d) {
+    const auto choose = [](int n, int k) {
+        long double r = 1;
+        for (int i = 1; i <= k; ++i) r = r * (n - k + i) / i;
+        return r;
+    };
+    const int m1 = a + b, n1 = a + c, n = a + b + c + d;
+    const int lo = std::max(0, m1 + n1 - n), hi = std::min(m1, n1);
+    const long double total = choose(n, n1);
+    const auto term = [&](int x) { return choose(m1, x) * choose(n - m1, n1 - x) / total; };
+    DirectFisher f;
+    const long double pA = term(a);
+    long double below = 0, above = 0;
+    for (int x = lo; x <= hi; ++x) {
+        const long double t = term(x);
+        if (x < a) below += t;
+        if (x > a) above += t;
+        if (t <= pA * (1 + 1e-7L)) f.twoSided += t;
+    }
+    f.less = below + pA;
+    f.greater = above + pA;
+    f.midP = std::min<long double>(1, 2 * std::min(below, above) + pA);
+    return f;
+}
+
+// The one-sided tails are what their names say: P(X <= A) and P(X >= A),
+// with every term between the mode and A (tables two or more steps from the
+// mode on either side, a tie with A's probability only within the relative
+// tolerance, and a plateau at the mode).
+TEST(FisherExact, TailsAgreeWithTheLawSummedTermByTerm) {
+    const int tables[][4] = {{10, 5, 3, 12}, {2, 8, 8, 2},  {12, 3, 5, 10}, {1, 7, 18, 33},
+                             {1, 2, 2, 1},   {3, 1, 1, 3},  {9, 1, 0, 9},   {4, 9, 11, 3}};
+    for (const auto& t : tables) {
+        SCOPED_TRACE(::testing::Message() << t[0] << " " << t[1] << " " << t[2] << " " << t[3]);
+        const FisherResult f = FisherExact(t[0], t[1], t[2], t[3]);
+        const DirectFisher ref = FisherByEnumeration(t[0], t[1], t[2], t[3]);
+        const auto near = [](double actual, long double expected) {
+            return std::fabs(actual - static_cast<double>(expected)) <= 1e-14 * static_cast<double>(expected);
+        };
+        EXPECT_TRUE(near(f.less, ref.less)) << f.less << " against " << static_cast<double>(ref.less);
+        EXPECT_TRUE(near(f.greater, ref.greater)) << f.greater << " against " << static_cast<double>(ref.greater);
+        EXPECT_TRUE(near(f.p, ref.twoSided)) << f.p;
+        EXPECT_TRUE(near(f.midP, ref.midP)) << f.midP;
+    }
+    // 1, 7, 18, 33: A = 1 and A = 4 are equally probable, which only the
+    // relative tolerance sees (their terms differ in the last bits).
+    EXPECT_EQ(FixedText(FisherExact(1, 7, 18, 33).p, 9, 7), "0.4164647");
+    // 1, 2, 2, 1: the terms at 1 and 2 (the mode) are equal, the plateau the
+    // walk from the mode cannot see past; P = 1, 9, 9, 1 over 20.
+    const FisherResult plateau = FisherExact(1, 2, 2, 1);
+    EXPECT_DOUBLE_EQ(plateau.p, 1);
+    EXPECT_DOUBLE_EQ(plateau.less, 10.0 / 20);
+    EXPECT_DOUBLE_EQ(plateau.greater, 19.0 / 20);
+    EXPECT_DOUBLE_EQ(plateau.midP, 2 * (1.0 / 20 + 4.5 / 20));
+}
+
+// A failed incomplete beta (NaN, or outside [0, 1]) is no probability.
+TEST(McNemarExact, AFailedEvaluationIsNotAProbability) {
+    EXPECT_TRUE(std::isnan(McNemarFromTail(kNaN)));
+    EXPECT_TRUE(std::isnan(McNemarFromTail(-0.25)));
+    EXPECT_TRUE(std::isnan(McNemarFromTail(1.5)));
+    EXPECT_DOUBLE_EQ(McNemarFromTail(0.125), 0.25);
+    EXPECT_EQ(McNemarFromTail(0.75), 1);
+}
+
 TEST(FisherExact, AgreesWithSmallTablesByHand) {
     // 3, 1, 1, 3: P(A = 0..4) = 1, 16, 36, 16, 1 over 70; tables as extreme
     // as A = 3 are 0, 1, 3 and 4.

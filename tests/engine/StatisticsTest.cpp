@@ -166,6 +166,14 @@ INSTANTIATE_TEST_SUITE_P(
                   {"2", "1", "1", "2"},
                   {R1(1, 5, "  0.6000", K), R1(2, 5, "0.0534271", Blue)}},
         TableCase{"z_capped_30_1_2_40", {"30", "1", "2", "40"}, {R1(2, 5, "0.0000000", Blue)}},
+        // Q rounds to +-1 (A D and B C sixteen orders of magnitude apart): z is
+        // infinite and takes the capped path, as the Pearson test says.
+        TableCase{"q_rounds_to_one_1e9_1_1_1e9",
+                  {"1e9", "1", "1", "1e9"},
+                  {R1(1, 5, "  1.0000", K), R1(2, 5, "0.0000000", Blue), R1(2, 1, "0.0000000", Blue)}},
+        TableCase{"q_rounds_to_minus_one_1_1e9_1e9_1",
+                  {"1", "1e9", "1e9", "1"},
+                  {R1(1, 5, " -1.0000", Red), R1(2, 5, "0.0000000", Blue)}},
         TableCase{"perfect_50_0_0_50",
                   {"50", "0", "0", "50"},
                   {R2(17, "Infinite"), R2(14, "No Odds"), R2(15, "No Odds"), R2(16, "Invalid"),

@@ -24,23 +24,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!in) return 0;
     constexpr std::size_t kLimit = 64;
     quorvane::cli::CsvReader reader(in, kLimit);
-    std::string header;
+    using Status = quorvane::cli::CsvReader::Status;
+    std::string_view header;
     long line = 0;
-    if (reader.ReadRawLine(header, line)) {
-        if (header.size() > kLimit) Fail("header kept beyond the limit");
+    if (reader.PeekFirstLine(header) == Status::Record) {
+        if (header.size() > kLimit + 1) Fail("header looked at beyond the limit");
         reader.SetSeparator(quorvane::cli::CsvReader::DetectSeparator(header));
         std::vector<std::string> fields;
-        long previous = line;
+        long previous = 0;
         for (int records = 0;; ++records) {
             const auto status = reader.Next(fields, line);
-            if (status == quorvane::cli::CsvReader::Status::End) break;
+            if (status == Status::End || status == Status::ReadError) break;
             if (line <= previous) Fail("lines out of order");
             previous = line;
             if (fields.empty()) Fail("a record without fields");
             std::size_t kept = 0;
             for (const std::string& f : fields) kept += f.size();
             if (kept > kLimit) Fail("record kept beyond the limit");
-            if (status == quorvane::cli::CsvReader::Status::UnbalancedQuote) break;
+            if (status == Status::UnbalancedQuote) break;
             if (records > static_cast<int>(size) + 1) Fail("more records than bytes");
         }
     }

@@ -160,5 +160,21 @@ TEST(IntervalWindow, SavesThePlotAsPngAndSvgAndSaysWhatItLeavesOut) {
     iw->close();
 }
 
+// A ratio or limit of exactly 0 has no place on the logarithmic axis (and an
+// infinite one none anywhere): such rows are left out and listed, not drawn
+// at the logarithm of zero.
+TEST(ForestPlot, LeavesOutRatiosWithALimitOfZeroOrInfinity) {
+    ForestPlot plot;
+    plot.SetSection(ComputeIntervals(1, 1e200, 1e200, 1));
+    const QStringList out = plot.LeftOut();
+    EXPECT_TRUE(out.contains("Diagnostic Odds Ratio")) << out.join(", ").toStdString();
+    EXPECT_FALSE(out.contains("Positive Likelihood Ratio (LR+)")) << "1e-200 is above 0: drawn";
+    EXPECT_FALSE(out.contains("Negative Likelihood Ratio (LR-)")) << "1e200 with finite limits is drawn";
+    EXPECT_FALSE(out.contains("Sensitivity (TPR)")) << "a proportion of 0 stands on the 0-1 axis";
+
+    plot.SetSection(ComputeIntervals(1e300, 1, 1, 1e300));
+    EXPECT_TRUE(plot.LeftOut().contains("Diagnostic Odds Ratio")) << "an infinite limit";
+}
+
 }  // namespace
 }  // namespace quorvane::testing

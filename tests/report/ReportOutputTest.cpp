@@ -333,68 +333,71 @@ TEST(ReportWindow, ShowsNoBlinkingCaret) {
     r.hide();
 }
 
-NoticeTiming ShortTiming() { return {200, 1000, 10, 0, 20}; }
+// A clock the test moves by hand: the notices' timing is checked against it,
+// so a busy machine (slow ticks, late events) cannot make a test fail, and
+// no test bounds the wall-clock time from above.
+struct HandClock {
+    qint64 now = 0;
+    NoticeTiming With(NoticeTiming timing) {
+        timing.clock = [this] { return now; };
+        return timing;
+    }
+};
 
-TEST(Notice, LeavesAfterTheMinimumOnceTheUserIsActive) {
+// Lets the tick timer run a few times at the clock's present time.
+void LetItTick(int tickMs) { QTest::qWait(4 * tickMs); }
+
+bool LeavesSoon(const QPointer<Notice>& n) { return QTest::qWaitFor([&] { return n.isNull(); }, 10000); }
+
+TEST(Notice, LeavesAtTheMinimumOnceTheUserIsActiveAndAtTheMaximumOtherwise) {
+    HandClock clock;
     NoticeBox box;
-    box.SetTiming(ShortTiming());
+    box.SetTiming(clock.With({200, 1000, 10, 0, 20, {}}));
     QWidget focusHolder;
     focusHolder.show();
-    QPointer<Notice> n = box.Show("   report placed in the clipboard   ");
-    EXPECT_EQ(n->Text(), "   report placed in the clipboard   ");
-    EXPECT_TRUE(n->testAttribute(Qt::WA_ShowWithoutActivating));
-    QElapsedTimer clock;
-    clock.start();
+    QPointer<Notice> active = box.Show("   report placed in the clipboard   ");
+    EXPECT_EQ(active->Text(), "   report placed in the clipboard   ");
+    EXPECT_TRUE(active->testAttribute(Qt::WA_ShowWithoutActivating));
     QTest::keyClick(&focusHolder, Qt::Key_A);  // activity
-    QTest::qWait(120);
-    EXPECT_FALSE(n.isNull()) << "stays for the minimum time";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return n.isNull(); }, 2000)) << "destroyed after it leaves";
-    EXPECT_GE(clock.elapsed(), 190);
-    EXPECT_LT(clock.elapsed(), 900) << "left before the maximum";
-}
+    clock.now = 199;
+    LetItTick(10);
+    ASSERT_FALSE(active.isNull()) << "stays for the minimum time";
+    clock.now = 200;
+    EXPECT_TRUE(LeavesSoon(active)) << "destroyed once the minimum is reached";
 
-TEST(Notice, LeavesAtTheMaximumWhenTheUserDoesNothing) {
-    NoticeBox box;
-    box.SetTiming(ShortTiming());
-    QElapsedTimer clock;
-    clock.start();
-    QPointer<Notice> n = box.Show("idle");
-    QTest::qWait(400);
-    EXPECT_FALSE(n.isNull()) << "still there after the minimum without activity";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return n.isNull(); }, 3000));
-    EXPECT_GE(clock.elapsed(), 990);
+    QPointer<Notice> idle = box.Show("idle");  // shown at 200; no activity since
+    clock.now = 200 + 999;
+    LetItTick(10);
+    ASSERT_FALSE(idle.isNull()) << "without activity it stays past the minimum, to the maximum";
+    clock.now = 200 + 1000;
+    EXPECT_TRUE(LeavesSoon(idle)) << "destroyed at the maximum";
 }
 
 TEST(Notice, DefaultTimingStaysTwoSecondsWithActivityAndFourWithout) {
-    NoticeBox box;  // the timing a real copy uses
+    HandClock clock;
+    NoticeBox box;
+    box.SetTiming(clock.With(NoticeTiming{}));  // the timing a real copy uses
     QWidget focusHolder;
     focusHolder.show();
-    QElapsedTimer clock;
-    clock.start();
     QPointer<Notice> busy = box.Show("busy");
-    QPointer<Notice> idle = box.Show("idle");
-    // Activity reaches both; only the one shown first is then made idle
-    // again by being the only one the test watches at four seconds.
     QTest::keyClick(&focusHolder, Qt::Key_A);
-    QTest::qWait(1800);
-    EXPECT_FALSE(busy.isNull()) << "stays for the 2 s minimum";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return busy.isNull(); }, 1500));
-    EXPECT_GE(clock.elapsed(), 2000);
-    EXPECT_LT(clock.elapsed(), 3000) << "left soon after the minimum";
+    clock.now = 1999;
+    LetItTick(100);
+    ASSERT_FALSE(busy.isNull()) << "stays for the 2 s minimum";
+    clock.now = 2000;
+    EXPECT_TRUE(LeavesSoon(busy));
 
-    QElapsedTimer idleClock;
-    idleClock.start();
     QPointer<Notice> quiet = box.Show("quiet");
-    QTest::qWait(3700);
-    EXPECT_FALSE(quiet.isNull()) << "without activity it stays until the maximum";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return quiet.isNull(); }, 1500));
-    EXPECT_GE(idleClock.elapsed(), 4000);
-    if (idle) delete idle;
+    clock.now = 2000 + 3999;
+    LetItTick(100);
+    ASSERT_FALSE(quiet.isNull()) << "without activity it stays until the 4 s maximum";
+    clock.now = 2000 + 4000;
+    EXPECT_TRUE(LeavesSoon(quiet));
 }
 
 TEST(Notice, HasRoundedCornersCutOutOfTheWindow) {
     NoticeBox box;
-    box.SetTiming({5000, 5000, 10, 0, 20});
+    box.SetTiming({5000, 5000, 10, 0, 20, {}});
     Notice* n = box.Show("   report placed in the clipboard   ");
     // Without a compositor nothing is translucent: the corners are simply
     // not part of the window.
@@ -410,7 +413,7 @@ TEST(Notice, HasRoundedCornersCutOutOfTheWindow) {
 
 TEST(Notice, ASecondNoticeStandsBelowTheFirstAndNeitherTakesFocus) {
     NoticeBox box;
-    box.SetTiming({5000, 5000, 10, 0, 20});
+    box.SetTiming({5000, 5000, 10, 0, 20, {}});
     QWidget owner;
     owner.show();
     owner.activateWindow();

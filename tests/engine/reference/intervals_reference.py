@@ -32,6 +32,8 @@ TABLES = [
     ("batch_288_753_297_911", 288, 753, 297, 911),
     ("mcnemar_near_half_600_1400_1300_700", 600, 1400, 1300, 700),
     ("mcnemar_far_5_3000_20_9", 5, 3000, 20, 9),
+    # b + c above 4096 with a p that does not underflow: the incomplete beta.
+    ("mcnemar_incomplete_beta_3000_2050_2250_3000", 3000, 2050, 2250, 3000),
     ("million_1e6", 1000000, 400000, 350000, 900000),
     ("ten_million_3_sd", 10000000, 9990000, 9990000, 10000000),
     ("hundred_million_4_sd", 25010000, 24990000, 24990000, 25010000),
