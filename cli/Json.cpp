@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "Output.h"
+#include "Numbers.h"
 
 namespace quorvane::cli {
 

@@ -7,17 +7,21 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "ChunkPool.h"
+#include "Columns.h"
 #include "CsvReader.h"
 #include "Output.h"
 
@@ -27,8 +31,8 @@ using namespace quorvane;
 using namespace quorvane::cli;
 
 const char kUsage[] =
-    "Usage: quorvane-cli [--json] [--] A B C D\n"
-    "       quorvane-cli --batch FILE [--json | --tsv] [--quiet]\n"
+    "Usage: quorvane-cli [--json [--columns LIST]] [--] A B C D\n"
+    "       quorvane-cli --batch FILE [--json | --tsv] [--columns LIST] [--quiet]\n"
     "\n"
     "The statistics of a 2x2 table of a prediction (rows) against an outcome\n"
     "(columns): A true positives, B false positives, C false negatives, D true\n"
@@ -41,6 +45,9 @@ const char kUsage[] =
     "                (told from the header line) with columns named A, B, C and D;\n"
     "                other columns (an id, say) are passed through in front\n"
     "  --tsv         write a batch as TSV instead of CSV\n"
+    "  --columns LIST  write only these columns, by name (comma-separated; the\n"
+    "                input's own columns too), e.g. id,kappa,kappa_lower,fisher_p;\n"
+    "                a row is computed only as far as they need\n"
     "  --quiet       no progress line on a terminal\n"
     "  --            end of options: what follows is counts, even \"-5\" or \"\"\n"
     "  --help        this text\n"
@@ -59,7 +66,72 @@ struct Options {
     bool json = false, tsv = false, quiet = false;
     std::string batch;
     std::vector<std::string> counts;
+    std::optional<std::vector<std::string>> columns;  // --columns
 };
+
+std::vector<std::string> SplitList(const std::string& list) {
+    std::vector<std::string> names(1);
+    for (char c : list) {
+        if (c == ',') {
+            names.emplace_back();
+        } else {
+            names.back() += c;
+        }
+    }
+    return names;
+}
+
+std::string Lower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+// The output columns: the input's own (by name) and the data columns, all of
+// them or those --columns names. An unknown name is refused with the list of
+// valid ones; names that differ only by case would be one column to SQLite
+// and to case-insensitive tools, so a clash with a data column is refused.
+std::optional<std::vector<Column>> ChooseColumns(const Options& o, const std::vector<std::string>& passNames) {
+    std::vector<Column> chosen;
+    const std::vector<Column>& data = DataColumns();
+    if (!o.columns) {
+        for (std::size_t i = 0; i < passNames.size(); ++i) {
+            chosen.push_back({passNames[i], ColumnKind::Passed, static_cast<std::uint32_t>(i)});
+        }
+        chosen.insert(chosen.end(), data.begin(), data.end());
+    } else {
+        for (const std::string& name : *o.columns) {
+            const auto pass = std::find(passNames.begin(), passNames.end(), name);
+            if (pass != passNames.end()) {
+                chosen.push_back({name, ColumnKind::Passed, static_cast<std::uint32_t>(pass - passNames.begin())});
+                continue;
+            }
+            const auto it = std::find_if(data.begin(), data.end(), [&](const Column& c) { return c.name == name; });
+            if (it == data.end()) {
+                std::string valid;
+                for (const std::string& n : passNames) valid += (valid.empty() ? "" : ", ") + n;
+                for (const Column& c : data) valid += (valid.empty() ? "" : ", ") + c.name;
+                std::fprintf(stderr, "quorvane-cli: unknown column \"%s\"; the columns are: %s\n", name.c_str(),
+                             valid.c_str());
+                return std::nullopt;
+            }
+            chosen.push_back(*it);
+        }
+    }
+    for (std::size_t i = 0; i < chosen.size(); ++i) {
+        for (std::size_t j = 0; j < i; ++j) {
+            const bool data1 = chosen[i].kind != ColumnKind::Passed, data2 = chosen[j].kind != ColumnKind::Passed;
+            if ((data1 || data2) && Lower(chosen[i].name) == Lower(chosen[j].name)) {
+                std::fprintf(stderr,
+                             "quorvane-cli: the output would have two columns named \"%s\" (ignoring case); rename the "
+                             "input's column or leave one out with --columns\n",
+                             chosen[i].name.c_str());
+                return std::nullopt;
+            }
+        }
+    }
+    return chosen;
+}
 
 int Usage(const char* problem) {
     std::fprintf(stderr, "quorvane-cli: %s\n(quorvane-cli --help tells how to call it)\n", problem);
@@ -112,12 +184,25 @@ Output out;
 // One table
 
 int OneTable(const Options& o) {
-    const TableResult r = ComputeTable({o.counts[0], o.counts[1], o.counts[2], o.counts[3]});
+    std::optional<std::vector<Column>> columns;
+    if (o.columns) {
+        columns = ChooseColumns(o, {});
+        if (!columns) return 1;
+    }
+    const TableResult r =
+        ComputeTable({o.counts[0], o.counts[1], o.counts[2], o.counts[3]}, columns ? Needs(*columns) : ComputeOptions{});
     if (r.outcome == Outcome::Refused && !o.json) {
         std::fprintf(stderr, "%s\n", r.message.c_str());
         return 2;
     }
-    out.Write(o.json ? JsonReport(r) + "\n" : TextReport(r));
+    std::string text;
+    if (columns) {
+        AppendJsonRow(text, *columns, RowData{nullptr, &r, {}});
+        text += '\n';
+    } else {
+        text = o.json ? JsonReport(r) + "\n" : TextReport(r);
+    }
+    out.Write(text);
     if (!out.Close()) return out.Report();
     if (r.outcome == Outcome::Refused) {
         std::fprintf(stderr, "%s\n", r.message.c_str());
@@ -162,7 +247,11 @@ public:
     int Run() {
         if (const int status = ReadHeader(); status != 0) return status;
         outSeparator_ = o_.tsv ? '\t' : ',';
-        valueColumns_ = BatchColumns().size();
+        const auto columns = ChooseColumns(o_, passNames_);
+        if (!columns) return 1;
+        columns_ = *columns;
+        // A full JSON line has every statistic; columns need what they need.
+        options_ = o_.json && !o_.columns ? ComputeOptions{} : Needs(columns_);
         if (!o_.json && !WriteHeader()) return out.Report();
 
         progress_ = !o_.quiet && isatty(STDERR_FILENO);
@@ -269,7 +358,7 @@ private:
                 return 1;
             }
         }
-        columns_ = names.size();
+        inputColumns_ = names.size();
         return 0;
     }
 
@@ -281,8 +370,7 @@ private:
             first = false;
             AppendCsvField(text, s, outSeparator_);
         };
-        for (const std::string& n : passNames_) add(n);
-        for (const std::string& n : BatchColumns()) add(n);
+        for (const Column& c : columns_) add(c.name);
         text += '\n';
         return out.Write(text);
     }
@@ -314,9 +402,9 @@ private:
             }
             if (status == CsvReader::Status::TooLong) {
                 row.problem = "line " + std::to_string(line) + ": the row is longer than 1 MB and was skipped";
-            } else if (fields_.size() != columns_) {
+            } else if (fields_.size() != inputColumns_) {
                 row.problem = "line " + std::to_string(line) + ": " + std::to_string(fields_.size()) +
-                              " fields where the header has " + std::to_string(columns_);
+                              " fields where the header has " + std::to_string(inputColumns_);
             }
             if (row.problem.empty()) {
                 for (std::size_t k = 0; k < 4; ++k) row.counts[k].swap(fields_[static_cast<std::size_t>(countColumn_[k])]);
@@ -333,51 +421,37 @@ private:
         return true;
     }
 
-    // Computes and formats one part of a chunk (on a worker thread).
+    // Computes and formats one part of a chunk (on a worker thread), with
+    // one result whose room every row reuses.
     void Compute(Chunk& c, unsigned part, unsigned parts) const {
         const std::size_t first = c.count * part / parts, last = c.count * (part + 1) / parts;
         std::string& text = c.output[part];
         text.clear();
-        for (std::size_t i = first; i < last; ++i) Format(c.rows[i], text);
+        TableResult result;
+        for (std::size_t i = first; i < last; ++i) Format(c.rows[i], result, text);
     }
 
-    void Format(Row& row, std::string& text) const {
-        // CSV and TSV carry numbers only: no texts to format.
-        TableResult r = row.problem.empty()
-                            ? ComputeTable(row.counts, ".", o_.json ? ComputeOptions{} : ComputeOptions{false, false, true})
-                            : TableResult{};
+    void Format(Row& row, TableResult& result, std::string& text) const {
+        RowData data{&row.passed, &result, row.problem};
         if (row.problem.empty()) {
-            row.outcome = r.outcome;
+            ComputeTable(result, row.counts, options_);
+            row.outcome = result.outcome;
         } else {
-            r.message = row.problem;
+            result = TableResult{};
         }
-        if (o_.json) {
+        if (o_.json && !o_.columns) {
             JsonRowExtras extras;
             extras.columnNames = &passNames_;
             extras.columnValues = &row.passed;
-            extras.unreadable = !row.problem.empty();
-            AppendJsonReport(text, r, extras);
+            extras.unreadable = row.problem;
+            AppendJsonReport(text, result, extras);
             text += '\n';
-            return;
-        }
-        for (std::size_t i = 0; i < row.passed.size(); ++i) {
-            AppendCsvField(text, row.passed[i], outSeparator_);
-            text += outSeparator_;
-        }
-        // The values, each after a separator: the first one goes.
-        const std::size_t start = text.size();
-        if (row.problem.empty()) {
-            AppendBatchValues(r, outSeparator_, text);
+        } else if (o_.json) {
+            AppendJsonRow(text, columns_, data);
+            text += '\n';
         } else {
-            text.append(4, outSeparator_);  // A to D
-            text += outSeparator_;
-            text += "unreadable";
-            text += outSeparator_;
-            AppendCsvField(text, row.problem, outSeparator_);
-            text.append(valueColumns_ - 6, outSeparator_);
+            AppendCsvRow(text, columns_, data, outSeparator_);
         }
-        text.erase(start, 1);
-        text += '\n';
     }
 
     // Writes a finished chunk and flushes it, so that a failed write is
@@ -425,8 +499,9 @@ private:
     int countColumn_[4] = {-1, -1, -1, -1};
     std::vector<std::size_t> passColumns_;
     std::vector<std::string> passNames_;
-    std::size_t columns_ = 0;
-    std::size_t valueColumns_ = 0;
+    std::size_t inputColumns_ = 0;
+    std::vector<Column> columns_;  // the output's, in order
+    ComputeOptions options_;
     char outSeparator_ = ',';
     bool progress_ = false;
     int readError_ = 0;
@@ -485,6 +560,9 @@ int main(int argc, char** argv) {
             o.tsv = true;
         } else if (!optionsEnded && a == "--quiet") {
             o.quiet = true;
+        } else if (!optionsEnded && a == "--columns") {
+            if (i + 1 >= argc) return Usage("--columns needs a list of column names");
+            o.columns = SplitList(argv[++i]);
         } else if (!optionsEnded && a == "--batch") {
             if (i + 1 >= argc) return Usage("--batch needs a file name (or - for standard input)");
             o.batch = argv[++i];
@@ -499,6 +577,7 @@ int main(int argc, char** argv) {
         return BatchRun(o);
     }
     if (o.tsv) return Usage("--tsv is for --batch output");
+    if (o.columns && !o.json) return Usage("--columns is for a batch, or for one table's --json");
     if (o.counts.size() != 4) return Usage("it needs the four counts A B C D (or --batch FILE)");
     return OneTable(o);
 }

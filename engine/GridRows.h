@@ -1,110 +1,124 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
-#include "WindowOps.h"
-
 namespace quorvane {
 
-// Every result row of the two grids in one table: where it stands, its label
-// (with the blanks the grid shows), the name scripts know it by, its number
-// format, its colour rule and whether the report turns it red. The window's
-// labels, the report's summary rows and the command line's fields all come
-// from here.
+// Every statistic of the two result grids in one table: where it stands, its
+// label (with the blanks the grid shows), its key, its number layout, its
+// colour rule, whether it has a probability and whether it can be a word
+// instead of a number. The computation, the window, the report and the
+// command line's columns all come from here.
+
+// The two grids: association and agreement coefficients (with a probability
+// column), and the decision statistics.
+enum class Grid : std::uint8_t { Coefficients, Decisions };
 
 // The grids' shapes: row 0 is the header, column 0 the labels, column 1 the
-// values and column 2 of rg1 the probabilities.
+// values and column 2 of the coefficient grid the probabilities.
 inline constexpr int kValueColumn = 1;
 inline constexpr int kProbabilityColumn = 2;
-inline constexpr int kRg1Columns = 3;
-inline constexpr int kRg1RowCount = 17;
-inline constexpr int kRg2Columns = 2;
-inline constexpr int kRg2RowCount = 18;
+inline constexpr int kCoefficientColumns = 3;
+inline constexpr int kCoefficientRows = 17;
+inline constexpr int kDecisionColumns = 2;
+inline constexpr int kDecisionRows = 18;
 
 // How a number is written: FixedText width and decimals.
 struct NumberLayout {
     int width;
     int decimals;
 };
-inline constexpr NumberLayout kProbabilityLayout{9, 7};  // rg1 column 2, in blue
+inline constexpr NumberLayout kProbabilityLayout{9, 7};  // the probability column, in blue
 inline constexpr NumberLayout kExpectedLayout{9, 4};     // the expected frequencies
 
+// The colour a number sets in its cell.
 enum class ColourRule : std::uint8_t {
-    Never,      // never coloured
-    SignRed,    // warning red below zero, black otherwise
-    Black,      // black with every number (red "Invalid" otherwise)
+    Never,    // never coloured
+    SignRed,  // warning red below zero, black otherwise, set before the text
+    Black,    // black after every number; its word "Invalid" is red, set after the text
+};
+
+// The probability column of a row.
+enum class ProbabilityRule : std::uint8_t {
+    None,
+    BlueBefore,  // a number is blue, the colour set before the text
+    BlueAfter,   // the same, the colour set after the text
 };
 
 struct GridRowInfo {
     Grid grid;
-    int row;
+    int row;            // its row in the grid
     const char* label;  // as the grid shows it
-    const char* key;    // for scripts
-    int width;          // FixedText width and decimals of the value
-    int decimals;
+    const char* key;    // the statistic's name for scripts
+    NumberLayout layout;
     const char* suffix;
     ColourRule colour;
-    bool probability;   // rg1 column 2 holds a probability for this row
-    bool highlighted;   // drawn on the green background of the key rates
+    ProbabilityRule probability;
+    bool highlighted;  // drawn on the green background of the key rates
+    bool canBeWord;    // shown as a word ("Invalid", "No Odds", "Infinite") for some tables
 };
 
-// clang-format off
-inline constexpr std::array<GridRowInfo, 14> kRg1Rows = {{
-    {Grid::rg1, 1,  "Pearson Chi-Square ",                     "pearson_chi_square", 9, 4, "",  ColourRule::Never,   true, false},
-    {Grid::rg1, 2,  "Likelihood Ratio ",                       "likelihood_ratio",   8, 4, "",  ColourRule::Black,   true, false},
-    {Grid::rg1, 3,  "Pearson r/Phi ",                          "phi",                8, 4, "",  ColourRule::SignRed, true, false},
-    {Grid::rg1, 4,  "Phi/Phi-Max ",                            "phi_over_phi_max",   8, 4, "",  ColourRule::SignRed, false, false},
-    {Grid::rg1, 5,  "Yule's Q (Gamma) ",                       "yule_q",             8, 4, "",  ColourRule::SignRed, true, false},
-    {Grid::rg1, 6,  "Jaccard ",                                "jaccard",            8, 4, "",  ColourRule::SignRed, false, false},
-    {Grid::rg1, 7,  "G-Index (Hamman) ",                       "g_index",            8, 4, "",  ColourRule::SignRed, false, false},
-    {Grid::rg1, 8,  "Bennett's B-Index ",                      "bennett_b",          8, 4, "",  ColourRule::SignRed, false, false},
-    {Grid::rg1, 9,  "Cohen's Kappa ",                          "kappa",              8, 4, "",  ColourRule::SignRed, false, false},
-    {Grid::rg1, 11, "Cohen d' Effect size ",                   "d_prime",            8, 4, "",  ColourRule::SignRed, false, false},
-    {Grid::rg1, 12, "Estimated Pearson r from d' ",            "estimated_r",        8, 4, "",  ColourRule::SignRed, false, false},
-    {Grid::rg1, 14, "Base Rate ",                              "base_rate",          6, 4, "",  ColourRule::Never,   false, false},
-    {Grid::rg1, 15, "Improvement Over Chance (IOC)",           "ioc",                6, 2, "%", ColourRule::SignRed, false, false},
-    {Grid::rg1, 16, "Relative Improvement Over Chance (RIOC)", "rioc",               6, 2, "%", ColourRule::SignRed, false, false},
-}};
+inline constexpr std::size_t kGridRowCount = 28;
 
-inline constexpr std::array<GridRowInfo, 14> kRg2Rows = {{
-    {Grid::rg2, 1,  "Sensitivity ",                                             "sensitivity",          6, 4, "", ColourRule::Never, false, false},
-    {Grid::rg2, 2,  "Sensitivity Quality ",                                     "sensitivity_quality",  6, 4, "", ColourRule::Never, false, false},
-    {Grid::rg2, 3,  "Specificity ",                                             "specificity",          6, 4, "", ColourRule::Never, false, false},
-    {Grid::rg2, 4,  "Specificity Quality",                                      "specificity_quality",  6, 4, "", ColourRule::Never, false, false},
-    {Grid::rg2, 6,  "Positive Power to Predict (PPP, PPV, PVP) ",               "positive_predictive",  6, 4, "", ColourRule::Never, false, false},
-    {Grid::rg2, 7,  "Negative Power to Predict (NPP, NPV, PVN) ",               "negative_predictive",  6, 4, "", ColourRule::Never, false, false},
-    {Grid::rg2, 8,  "Selection Ratio or Level (Q) ",                            "selection_ratio",      6, 4, "", ColourRule::Never, false, false},
-    {Grid::rg2, 10, "Overall Classification Accuracy ",                         "overall_accuracy",     6, 4, "", ColourRule::Never, false, true},
-    {Grid::rg2, 11, "False Positive Rate (False Alarm) ",                       "false_positive_rate",  8, 4, "", ColourRule::Never, false, true},
-    {Grid::rg2, 12, "False Negative Rate ",                                     "false_negative_rate",  8, 4, "", ColourRule::Never, false, true},
-    {Grid::rg2, 14, "Odds of Outcome given treatment (predicted) ",             "odds_predicted",       8, 4, "", ColourRule::Never, false, false},
-    {Grid::rg2, 15, "Odds of Outcome NOT given treatment (or not predicted) ",  "odds_not_predicted",   8, 4, "", ColourRule::Never, false, false},
-    {Grid::rg2, 16, "Odds Ratio",                                               "odds_ratio",           8, 4, "", ColourRule::Never, false, false},
-    {Grid::rg2, 17, "Relative Risk",                                            "relative_risk",        8, 4, "", ColourRule::Never, false, false},
+// clang-format off
+inline constexpr std::array<GridRowInfo, kGridRowCount> kGridRows = {{
+    {Grid::Coefficients, 1,  "Pearson Chi-Square ",                     "pearson_chi_square", {9, 4}, "",  ColourRule::Never,   ProbabilityRule::BlueBefore, false, false},
+    {Grid::Coefficients, 2,  "Likelihood Ratio ",                       "likelihood_ratio",   {8, 4}, "",  ColourRule::Black,   ProbabilityRule::BlueBefore, false, true},
+    {Grid::Coefficients, 3,  "Pearson r/Phi ",                          "phi",                {8, 4}, "",  ColourRule::SignRed, ProbabilityRule::BlueBefore, false, false},
+    {Grid::Coefficients, 4,  "Phi/Phi-Max ",                            "phi_over_phi_max",   {8, 4}, "",  ColourRule::SignRed, ProbabilityRule::None,       false, true},
+    {Grid::Coefficients, 5,  "Yule's Q (Gamma) ",                       "yule_q",             {8, 4}, "",  ColourRule::SignRed, ProbabilityRule::BlueAfter,  false, true},
+    {Grid::Coefficients, 6,  "Jaccard ",                                "jaccard",            {8, 4}, "",  ColourRule::SignRed, ProbabilityRule::None,       false, false},
+    {Grid::Coefficients, 7,  "G-Index (Hamman) ",                       "g_index",            {8, 4}, "",  ColourRule::SignRed, ProbabilityRule::None,       false, false},
+    {Grid::Coefficients, 8,  "Bennett's B-Index ",                      "bennett_b",          {8, 4}, "",  ColourRule::SignRed, ProbabilityRule::None,       false, false},
+    {Grid::Coefficients, 9,  "Cohen's Kappa ",                          "kappa",              {8, 4}, "",  ColourRule::SignRed, ProbabilityRule::None,       false, false},
+    {Grid::Coefficients, 11, "Cohen d' Effect size ",                   "d_prime",            {8, 4}, "",  ColourRule::SignRed, ProbabilityRule::None,       false, false},
+    {Grid::Coefficients, 12, "Estimated Pearson r from d' ",            "estimated_r",        {8, 4}, "",  ColourRule::SignRed, ProbabilityRule::None,       false, false},
+    {Grid::Coefficients, 14, "Base Rate ",                              "base_rate",          {6, 4}, "",  ColourRule::Never,   ProbabilityRule::None,       false, false},
+    {Grid::Coefficients, 15, "Improvement Over Chance (IOC)",           "ioc",                {6, 2}, "%", ColourRule::SignRed, ProbabilityRule::None,       false, false},
+    {Grid::Coefficients, 16, "Relative Improvement Over Chance (RIOC)", "rioc",               {6, 2}, "%", ColourRule::SignRed, ProbabilityRule::None,       false, false},
+    {Grid::Decisions, 1,  "Sensitivity ",                                            "sensitivity",         {6, 4}, "", ColourRule::Never, ProbabilityRule::None, false, false},
+    {Grid::Decisions, 2,  "Sensitivity Quality ",                                    "sensitivity_quality", {6, 4}, "", ColourRule::Never, ProbabilityRule::None, false, false},
+    {Grid::Decisions, 3,  "Specificity ",                                            "specificity",         {6, 4}, "", ColourRule::Never, ProbabilityRule::None, false, false},
+    {Grid::Decisions, 4,  "Specificity Quality",                                     "specificity_quality", {6, 4}, "", ColourRule::Never, ProbabilityRule::None, false, false},
+    {Grid::Decisions, 6,  "Positive Power to Predict (PPP, PPV, PVP) ",              "positive_predictive", {6, 4}, "", ColourRule::Never, ProbabilityRule::None, false, false},
+    {Grid::Decisions, 7,  "Negative Power to Predict (NPP, NPV, PVN) ",              "negative_predictive", {6, 4}, "", ColourRule::Never, ProbabilityRule::None, false, false},
+    {Grid::Decisions, 8,  "Selection Ratio or Level (Q) ",                           "selection_ratio",     {6, 4}, "", ColourRule::Never, ProbabilityRule::None, false, false},
+    {Grid::Decisions, 10, "Overall Classification Accuracy ",                        "overall_accuracy",    {6, 4}, "", ColourRule::Never, ProbabilityRule::None, true,  false},
+    {Grid::Decisions, 11, "False Positive Rate (False Alarm) ",                      "false_positive_rate", {8, 4}, "", ColourRule::Never, ProbabilityRule::None, true,  false},
+    {Grid::Decisions, 12, "False Negative Rate ",                                    "false_negative_rate", {8, 4}, "", ColourRule::Never, ProbabilityRule::None, true,  false},
+    {Grid::Decisions, 14, "Odds of Outcome given treatment (predicted) ",            "odds_predicted",      {8, 4}, "", ColourRule::Never, ProbabilityRule::None, false, true},
+    {Grid::Decisions, 15, "Odds of Outcome NOT given treatment (or not predicted) ", "odds_not_predicted",  {8, 4}, "", ColourRule::Never, ProbabilityRule::None, false, true},
+    {Grid::Decisions, 16, "Odds Ratio",                                              "odds_ratio",          {8, 4}, "", ColourRule::Never, ProbabilityRule::None, false, true},
+    {Grid::Decisions, 17, "Relative Risk",                                           "relative_risk",       {8, 4}, "", ColourRule::Never, ProbabilityRule::None, false, true},
 }};
 // clang-format on
 
-// A row by its key, for code that writes one particular row:
-// GridRow("phi").row. A key that is not in the tables does not compile.
-consteval const GridRowInfo& GridRow(std::string_view key) {
-    for (const GridRowInfo& info : kRg1Rows) {
-        if (key == info.key) return info;
-    }
-    for (const GridRowInfo& info : kRg2Rows) {
-        if (key == info.key) return info;
+// The position of a row in the table by its key, for code that handles one
+// particular statistic: GridIndex("phi"). A key that is not in the table
+// does not compile.
+consteval std::size_t GridIndex(std::string_view key) {
+    for (std::size_t i = 0; i < kGridRows.size(); ++i) {
+        if (key == kGridRows[i].key) return i;
     }
     throw "no grid row with this key";
 }
 
+// The row shown at `row` of `grid`; nullptr for the header and separator rows.
+inline const GridRowInfo* GridRowAt(Grid grid, int row) {
+    for (const GridRowInfo& info : kGridRows) {
+        if (info.grid == grid && info.row == row) return &info;
+    }
+    return nullptr;
+}
+
 // The label of a grid row; "" for a separator row.
 inline const char* GridRowLabel(Grid grid, int row) {
-    if (grid == Grid::rg2 && row == 5) return " ";  // a separator with one blank
-    for (const GridRowInfo& info : grid == Grid::rg1 ? kRg1Rows : kRg2Rows) {
-        if (info.row == row) return info.label;
-    }
-    return "";
+    if (grid == Grid::Decisions && row == 5) return " ";  // a separator with one blank
+    const GridRowInfo* info = GridRowAt(grid, row);
+    return info ? info->label : "";
 }
 
 }  // namespace quorvane

@@ -7,7 +7,6 @@
 #include <limits>
 #include <optional>
 
-#include "NumberFormat.h"
 
 namespace quorvane {
 
@@ -18,21 +17,6 @@ using Ext = long double;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr Ext kZ = kZ975;
 constexpr Ext kLargestN = 2147483647;
-
-// ---------------------------------------------------------------------------
-// Cells
-
-IntervalCell Number(double x, const IntervalRowInfo& info, bool texts) {
-    if (std::isnan(x)) return {x, texts ? "n/a" : "", colours::Black};
-    if (std::isinf(x)) return {x, texts ? "Infinite" : "", colours::Black};
-    const Colour colour = info.kind == IntervalKind::PValue ? colours::Blue
-                          : x < 0                           ? colours::WarningRed
-                                                            : colours::Black;
-    if (!texts) return {x, std::string(), colour};
-    return {x, std::string(FixedDigits(x, info.width, info.decimals).View()), colour};
-}
-
-IntervalCell Empty() { return {kNaN, std::string(), colours::Black}; }
 
 // Stores an extended value: NaN stays NaN (shown "n/a"), a value beyond the
 // double range becomes an infinity (shown "Infinite").
@@ -344,13 +328,13 @@ double McNemarFromTail(double tail) {
 
 // ---------------------------------------------------------------------------
 
-IntervalSection ComputeIntervals(double A, double B, double C, double D, bool texts) {
+IntervalSection ComputeIntervals(double A, double B, double C, double D) {
     IntervalSection out;
-    ComputeIntervals(out, A, B, C, D, texts);
+    ComputeIntervals(out, A, B, C, D);
     return out;
 }
 
-void ComputeIntervals(IntervalSection& out, double Ad, double Bd, double Cd, double Dd, bool texts) {
+void ComputeIntervals(IntervalSection& out, double Ad, double Bd, double Cd, double Dd, bool exactTests) {
     const Ext A = Ad, B = Bd, C = Cd, D = Dd;
     const Ext n1 = A + C, n0 = B + D, m1 = A + B, m0 = C + D, N = n1 + n0;
     // A D - B C in extended precision: exact for whole counts up to about
@@ -358,17 +342,12 @@ void ComputeIntervals(IntervalSection& out, double Ad, double Bd, double Cd, dou
     const Ext delta = A * D - B * C;
     const bool anyMarginZero = n1 == 0 || n0 == 0 || m1 == 0 || m0 == 0;
 
-    const auto set = [&](int row, const Estimate& e, bool withInterval = true) {
-        const IntervalRowInfo& info = kIntervalRows[static_cast<std::size_t>(row)];
+    const auto set = [&](int row, const Estimate& e, MethodNote note = MethodNote::None) {
         IntervalRow& r = out.rows[static_cast<std::size_t>(row)];
-        r.estimate = Number(e.estimate, info, texts);
-        r.lower = withInterval ? Number(e.lower, info, texts) : Empty();
-        r.upper = withInterval ? Number(e.upper, info, texts) : Empty();
-        if (texts) {
-            r.method = info.method;
-        } else {
-            r.method.clear();
-        }
+        r.estimate = e.estimate;
+        r.lower = e.lower;
+        r.upper = e.upper;
+        r.note = note;
     };
 
     // Accuracy proportions.
@@ -391,9 +370,9 @@ void ComputeIntervals(IntervalSection& out, double Ad, double Bd, double Cd, dou
             LogInterval(a * d / (b * c), 1 / a + 1 / b + 1 / c + 1 / d),
             LogInterval((a / (a + b)) / (c / (c + d)), 1 / a - 1 / (a + b) + 1 / c - 1 / (c + d)),
         };
+        out.halfAdded = zero && !anyMarginZero;
         for (int i = 0; i < 4; ++i) {
-            set(6 + i, anyMarginZero ? Estimate{} : ratios[i]);
-            if (texts && zero && !anyMarginZero) out.rows[6 + static_cast<std::size_t>(i)].method += ", 0.5 added";
+            set(6 + i, anyMarginZero ? Estimate{} : ratios[i], out.halfAdded ? MethodNote::HalfAdded : MethodNote::None);
         }
     }
 
@@ -423,16 +402,16 @@ void ComputeIntervals(IntervalSection& out, double Ad, double Bd, double Cd, dou
     }
 
     // Point measures.
-    set(11, {n1 == 0 || n0 == 0 ? kNaN : Stored(delta / (n1 * n0))}, false);
-    set(12, {2 * A + B + C == 0 ? kNaN : Stored(2 * A / (2 * A + B + C))}, false);
-    set(13, {anyMarginZero ? kNaN : Stored(delta / std::sqrt(m1 * m0 * n1 * n0))}, false);
+    set(11, {n1 == 0 || n0 == 0 ? kNaN : Stored(delta / (n1 * n0))});
+    set(12, {2 * A + B + C == 0 ? kNaN : Stored(2 * A / (2 * A + B + C))});
+    set(13, {anyMarginZero ? kNaN : Stored(delta / std::sqrt(m1 * m0 * n1 * n0))});
 
     // Exact tests: whole counts, N within the 32-bit range.
     {
         const bool whole = Whole(Ad) && Whole(Bd) && Whole(Cd) && Whole(Dd);
         const bool fits = N <= kLargestN;
         double fisherP = kNaN, midP = kNaN, mcnemar = kNaN;
-        const bool run = whole && fits && N > 0;
+        const bool run = exactTests && whole && fits && N > 0;
         if (run) {
             const auto u = [](double v) { return static_cast<std::uint64_t>(v); };
             const FisherResult f = FisherExact(u(Ad), u(Bd), u(Cd), u(Dd));
@@ -442,20 +421,13 @@ void ComputeIntervals(IntervalSection& out, double Ad, double Bd, double Cd, dou
         }
         const double values[] = {fisherP, midP, mcnemar};
         for (int i = 0; i < 3; ++i) {
-            set(14 + i, {values[i]}, false);
-            std::string& method = out.rows[14 + static_cast<std::size_t>(i)].method;
-            if (!texts) {
-                continue;
-            } else if (!whole) {
-                method = "needs whole counts";
-            } else if (!fits) {
-                method = "N above 2147483647";
-            } else if (run && std::isnan(values[i])) {
-                method = "the evaluation failed";
-            }
+            const MethodNote note = !whole                        ? MethodNote::NeedsWholeCounts
+                                    : !fits                       ? MethodNote::TooLarge
+                                    : run && std::isnan(values[i]) ? MethodNote::EvaluationFailed
+                                                                  : MethodNote::None;
+            set(14 + i, {values[i]}, note);
         }
     }
-
 }
 
 }  // namespace quorvane

@@ -2,9 +2,8 @@
 
 #include <array>
 #include <cstdint>
-#include <string>
+#include <limits>
 
-#include "Colours.h"
 
 namespace quorvane {
 
@@ -58,35 +57,46 @@ inline constexpr std::array<IntervalRowInfo, kIntervalRowCount> kIntervalRows = 
 }};
 // clang-format on
 
-// One shown value: the number (NaN when the cell is "n/a" or empty, an
-// infinity when it is "Infinite"), its text and its font colour.
-struct IntervalCell {
-    double value;
-    std::string text;
-    Colour colour = colours::Black;
+// Why a row's method reads other than its table entry says.
+enum class MethodNote : std::uint8_t {
+    None,
+    HalfAdded,         // a ratio row: 0.5 added to every count (a count is zero)
+    NeedsWholeCounts,  // an exact test with a fractional count: n/a
+    TooLarge,          // an exact test with N above 2147483647: n/a
+    EvaluationFailed,  // an exact test whose evaluation failed: n/a
 };
 
+// One row's values: a number; NaN where the window shows "n/a" (or, for the
+// limits of a row without an interval, nothing); an infinity where it shows
+// "Infinite".
 struct IntervalRow {
-    IntervalCell estimate, lower, upper;
-    std::string method;
+    double estimate = std::numeric_limits<double>::quiet_NaN();
+    double lower = std::numeric_limits<double>::quiet_NaN();
+    double upper = std::numeric_limits<double>::quiet_NaN();
+    MethodNote note = MethodNote::None;
 };
 
 struct IntervalSection {
     std::array<IntervalRow, kIntervalRowCount> rows;
+    bool halfAdded = false;  // 0.5 was added to every count for the ratio intervals
 };
+
+// Whether a row has limits (the point measures and p-values have none).
+inline bool HasInterval(const IntervalRowInfo& info) {
+    return info.kind == IntervalKind::Proportion || info.kind == IntervalKind::Ratio ||
+           info.kind == IntervalKind::Kappa;
+}
 
 // The 97.5 % point of the standard normal distribution.
 inline constexpr double kZ975 = 1.959963984540054;
 
-// Every row for the counts A, B, C, D (each >= 0, finite). Pure: reads and
-// writes nothing else and raises no floating-point fault; a result that is
-// not finite is shown as a word instead.
-// With `texts` false the texts stay empty (the values and colours are the
-// same): for front ends that write only the numbers.
-IntervalSection ComputeIntervals(double A, double B, double C, double D, bool texts = true);
-// The same into `out`, which it overwrites wholly (for a section that lives
-// elsewhere: nothing is moved).
-void ComputeIntervals(IntervalSection& out, double A, double B, double C, double D, bool texts = true);
+// Every row for the counts A, B, C, D (each >= 0, finite), into `out`, which
+// it overwrites wholly. Pure: reads and writes nothing else and raises no
+// floating-point fault; a result that is not finite is a word instead. With
+// `exactTests` false the three exact tests are left n/a (they cost more than
+// the rest together): for front ends that do not show them.
+void ComputeIntervals(IntervalSection& out, double A, double B, double C, double D, bool exactTests = true);
+IntervalSection ComputeIntervals(double A, double B, double C, double D);
 
 // Fisher's exact test of a table with whole counts: the two-sided p (the
 // probability of every table with the same margins at most as probable as

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/ResultText.h"
 #include "widgets/Fonts.h"
 #include "widgets/GlowButton.h"
 #include "widgets/QtColour.h"
@@ -20,7 +21,7 @@ namespace quorvane {
 namespace {
 
 constexpr int kGroups = 4;
-constexpr int kGridRows = 1 + kIntervalRowCount + kGroups - 1;  // header, rows, separators
+constexpr int kSectionGridRows = 1 + kIntervalRowCount + kGroups - 1;  // header, rows, separators
 
 QString Label(int row) {
     return QString::fromLatin1(kIntervalRows[static_cast<std::size_t>(row)].label).trimmed();
@@ -44,7 +45,7 @@ bool OnRatioAxis(int sectionRow) { return sectionRow >= 6 && sectionRow <= 9; }
 // A drawable row of the plot: the estimate and both limits finite, and on the
 // ratio axis above 0 (whose logarithm is minus infinity).
 bool Plottable(int sectionRow, const IntervalRow& row) {
-    const double values[] = {row.estimate.value, row.lower.value, row.upper.value};
+    const double values[] = {row.estimate, row.lower, row.upper};
     for (double v : values) {
         if (!std::isfinite(v) || (OnRatioAxis(sectionRow) && !(v > 0))) return false;
     }
@@ -119,8 +120,8 @@ void ForestPlot::Paint(QPainter& painter, const QSize& size) const {
         if (logScale) {
             lo = 1, hi = 1;
             for (int r : rows) {
-                lo = std::min(lo, section_->rows[static_cast<std::size_t>(r)].lower.value);
-                hi = std::max(hi, section_->rows[static_cast<std::size_t>(r)].upper.value);
+                lo = std::min(lo, section_->rows[static_cast<std::size_t>(r)].lower);
+                hi = std::max(hi, section_->rows[static_cast<std::size_t>(r)].upper);
             }
             lo = std::pow(10.0, std::floor(std::log10(std::max(lo, 1e-300))));
             hi = std::pow(10.0, std::ceil(std::log10(hi)));
@@ -146,15 +147,16 @@ void ForestPlot::Paint(QPainter& painter, const QSize& size) const {
             const double mid = y + rowHeight / 2.0;
             if (!Plottable(r, row)) {
                 painter.setPen(Qt::darkGray);
+                const std::string estimate = IntervalText(kIntervalRows[static_cast<std::size_t>(r)], row.estimate, false).String();
                 painter.drawText(QRect(left, y, right - left, rowHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                                 QStringLiteral("%1: not shown").arg(QString::fromStdString(row.estimate.text)));
+                                 QStringLiteral("%1: not shown").arg(QString::fromStdString(estimate)));
                 continue;
             }
             painter.setPen(QPen(ink, 2));
-            painter.drawLine(QPointF(xOf(row.lower.value), mid), QPointF(xOf(row.upper.value), mid));
-            painter.drawLine(QPointF(xOf(row.lower.value), mid - 4), QPointF(xOf(row.lower.value), mid + 4));
-            painter.drawLine(QPointF(xOf(row.upper.value), mid - 4), QPointF(xOf(row.upper.value), mid + 4));
-            painter.fillRect(QRectF(xOf(row.estimate.value) - 4, mid - 4, 8, 8), ink);
+            painter.drawLine(QPointF(xOf(row.lower), mid), QPointF(xOf(row.upper), mid));
+            painter.drawLine(QPointF(xOf(row.lower), mid - 4), QPointF(xOf(row.lower), mid + 4));
+            painter.drawLine(QPointF(xOf(row.upper), mid - 4), QPointF(xOf(row.upper), mid + 4));
+            painter.fillRect(QRectF(xOf(row.estimate) - 4, mid - 4, 8, 8), ink);
         }
         // The axis with its ticks.
         painter.setPen(axisInk);
@@ -214,13 +216,13 @@ IntervalWindow::IntervalWindow(QWidget* parent) : QDialog(parent) {
     setModal(false);
     setFont(WindowFont(QStringLiteral("Calibri"), 13));
 
-    std::vector<int> heights(kGridRows, 20);
+    std::vector<int> heights(kSectionGridRows, 20);
     heights[0] = 24;
-    rg3 = new ResultGrid(5, kGridRows, {"Estimate", "Lower 95%", "Upper 95%", "Method"}, GridLabels(),
+    rg3 = new ResultGrid(5, kSectionGridRows, {"Estimate", "Lower 95%", "Upper 95%", "Method"}, GridLabels(),
                          {250, 80, 80, 80, 200}, heights, this);
-    rg3->setMinimumSize(706, 24 + 20 * (kGridRows - 1) + 4);
+    rg3->setMinimumSize(706, 24 + 20 * (kSectionGridRows - 1) + 4);
     GridModel* m = rg3->Model();
-    for (int row = 0; row < kGridRows; ++row) {
+    for (int row = 0; row < kSectionGridRows; ++row) {
         m->SetCellAlignment(0, row, Qt::AlignRight);
         for (int c = 1; c <= 3; ++c) m->SetCellAlignment(c, row, Qt::AlignHCenter);
         m->SetCellAlignment(4, row, Qt::AlignLeft);
@@ -257,14 +259,20 @@ void IntervalWindow::SetSection(const std::optional<IntervalSection>& section) {
     GridModel* m = rg3->Model();
     for (int r = 0; r < kIntervalRowCount; ++r) {
         const int gridRow = GridRow(r);
+        const IntervalRowInfo& info = kIntervalRows[static_cast<std::size_t>(r)];
         const IntervalRow* row = section ? &section->rows[static_cast<std::size_t>(r)] : nullptr;
-        const IntervalCell* cells[] = {row ? &row->estimate : nullptr, row ? &row->lower : nullptr,
-                                       row ? &row->upper : nullptr};
         for (int c = 0; c < 3; ++c) {
-            m->SetCellText(c + 1, gridRow, cells[c] ? QString::fromStdString(cells[c]->text) : QString());
-            m->SetCellFontColour(c + 1, gridRow, ToQColor(cells[c] ? cells[c]->colour : colours::Black));
+            if (!row) {
+                m->SetCellText(c + 1, gridRow, QString());
+                m->SetCellFontColour(c + 1, gridRow, ToQColor(colours::Black));
+                continue;
+            }
+            const double value = c == 0 ? row->estimate : c == 1 ? row->lower : row->upper;
+            const CellText text = IntervalText(info, value, c > 0);
+            m->SetCellTextUtf8(c + 1, gridRow, text.View());
+            m->SetCellFontColour(c + 1, gridRow, ToQColor(text.colour.value_or(colours::Black)));
         }
-        m->SetCellText(4, gridRow, row ? QString::fromStdString(row->method) : QString());
+        m->SetCellText(4, gridRow, row ? QString::fromStdString(MethodText(info, row->note)) : QString());
     }
     plot->SetSection(section);
     savePng->setEnabled(section.has_value());

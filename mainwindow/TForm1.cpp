@@ -87,13 +87,13 @@ QStringList RowLabels(Grid grid, int rows) {
 }
 
 std::vector<int> Rg1RowHeights() {
-    std::vector<int> h(kRg1RowCount, 22);
+    std::vector<int> h(kCoefficientRows, 22);
     h[0] = 24;
     return h;
 }
 
 std::vector<int> Rg2RowHeights() {
-    std::vector<int> h(kRg2RowCount, 22);
+    std::vector<int> h(kDecisionRows, 22);
     h[2] = 21;
     h[5] = 16;
     h[9] = 16;
@@ -105,7 +105,7 @@ std::vector<int> Rg2RowHeights() {
 
 TForm1::TForm1(QWidget* parent)
     : QWidget(parent),
-      engine_(*this, QLocale().decimalPoint().toStdString()),
+      presenter_(*this, QLocale().decimalPoint().toStdString()),
       helpOpener_([](const QString& path) {
           return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
       }),
@@ -210,11 +210,11 @@ TForm1::TForm1(QWidget* parent)
     Help = new GlowButton(QStringLiteral("Help"), GlowFace::Green, P);
     Help->setGeometry(902, 217, 68, 24);
 
-    rg1 = new ResultGrid(kRg1Columns, kRg1RowCount, {"Value", "Probability"},
-                         RowLabels(Grid::rg1, kRg1RowCount), {280, 99, 100}, Rg1RowHeights(), Panel1);
+    rg1 = new ResultGrid(kCoefficientColumns, kCoefficientRows, {"Value", "Probability"},
+                         RowLabels(Grid::Coefficients, kCoefficientRows), {280, 99, 100}, Rg1RowHeights(), Panel1);
     rg1->setGeometry(6, 268, 485, 380);
-    rg2 = new ResultGrid(kRg2Columns, kRg2RowCount, {"Value"}, RowLabels(Grid::rg2, kRg2RowCount), {370, 104},
-                         Rg2RowHeights(), Panel1);
+    rg2 = new ResultGrid(kDecisionColumns, kDecisionRows, {"Value"}, RowLabels(Grid::Decisions, kDecisionRows),
+                         {370, 104}, Rg2RowHeights(), Panel1);
     rg2->setGeometry(498, 268, 480, 380);
 
     Label22 = MakeLabel(P, {355, 213, 50, 18}, " Cell = 0 ",
@@ -274,11 +274,11 @@ void TForm1::FormCreate() {
 
     // The three error-related results stand out in light green.
     const QColor green = ToQColor(colours::LightGreen);
-    for (const GridRowInfo& info : kRg2Rows) {
-        if (info.highlighted) m2->SetCellBackground(kValueColumn, info.row, green);
+    for (const GridRowInfo& info : kGridRows) {
+        if (info.highlighted) GridControl(info.grid)->Model()->SetCellBackground(kValueColumn, info.row, green);
     }
 
-    engine_.Stats().LrInvalid = 0;
+    presenter_.Stats().LrInvalid = 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -288,13 +288,13 @@ void TForm1::ComputeClick() {
     // Only the arithmetic faults the engine detects are part of a command's
     // normal course; anything else is a programming error and is not dressed
     // up as one of them.
-    // The engine clears every result and writes it again: the grids' writes
-    // wait (KeepCellWrite) and the window shows only what ends up different,
-    // once.
+    // A computation clears every result and writes it again: the grids'
+    // writes wait (KeepCellWrite) and the window shows only what ends up
+    // different, once.
     computing_ = true;
     QString error;
     try {
-        engine_.ComputeClick();
+        presenter_.ComputeClick();
     } catch (const FloatingPointError& fault) {
         error = QString::fromUtf8(fault.what());
     }
@@ -302,7 +302,7 @@ void TForm1::ComputeClick() {
     computing_ = false;
     // A computation that accepted its counts owns everything the window now
     // shows, including what it wrote before a fault.
-    if (engine_.CountsAccepted()) CaptureReportData();
+    if (presenter_.CountsAccepted()) CaptureReportData();
     if (!error.isEmpty() && errorHandler_) errorHandler_(error);
 }
 
@@ -333,10 +333,10 @@ void TForm1::CaptureReportData() {
                    Edit::Edit34, Edit::Edit35}) {
         reportData_.SetEntryText(e, EditControl(e)->text());
     }
-    for (Grid g : {Grid::rg1, Grid::rg2}) {
+    for (Grid g : {Grid::Coefficients, Grid::Decisions}) {
         reportData_.SetGrid(g, *GridControl(g)->Model());
     }
-    reportData_.SetStats(engine_.Stats());
+    reportData_.SetStats(presenter_.Stats());
     reportData_.SetIntervals(intervals_);
 }
 
@@ -474,7 +474,7 @@ void TForm1::KeepCellWrite(Grid grid, int column, int row, const std::string_vie
     if (column < 0 || column >= m->GridColumns() || row < 0 || row >= m->GridRows()) {
         throw std::out_of_range("grid cell out of range");
     }
-    const auto gi = static_cast<std::size_t>(grid == Grid::rg1 ? 0 : 1);
+    const auto gi = static_cast<std::size_t>(grid == Grid::Coefficients ? 0 : 1);
     std::vector<PendingCell>& cells = pendingCells_[gi];
     if (cells.empty()) cells.resize(static_cast<std::size_t>(m->GridColumns()) * static_cast<std::size_t>(m->GridRows()));
     const int index = row * m->GridColumns() + column;
@@ -500,7 +500,7 @@ void TForm1::SetCellText(Grid grid, int column, int row, std::string_view text) 
 
 void TForm1::SetRg1CellColour(int column, int row, Colour colour) {
     if (computing_) {
-        KeepCellWrite(Grid::rg1, column, row, nullptr, &colour);
+        KeepCellWrite(Grid::Coefficients, column, row, nullptr, &colour);
         return;
     }
     rg1->Model()->SetCellFontColour(column, row, ToQColor(colour));

@@ -16,16 +16,17 @@
 #include <optional>
 
 #include "IntervalWindow.h"
+#include "ReportSource.h"
 #include "ResultGrid.h"
+#include "ResultPresenter.h"
+#include "WindowOps.h"
 #include "WindowSnapshot.h"
-#include "engine/ReportSource.h"
-#include "engine/StatisticsEngine.h"
 
 namespace quorvane {
 
 // The main window: the entry panel drawing the 2x2 table, the two result
 // grids and the commands Compute, Help and Generate a Report. It provides
-// the statistics engine with its window operations.
+// the Compute command's presenter with its window operations.
 class TForm1 : public QWidget, public WindowOps {
     Q_OBJECT
 
@@ -47,7 +48,7 @@ public:
     // The help pages Help tries, in order.
     QStringList HelpCandidates() const;
 
-    const TableStats& Stats() const { return engine_.Stats(); }
+    const TableStats& Stats() const { return presenter_.Stats(); }
     // What the report shows: the window as the last computation that accepted
     // its counts left it (not the entries as they stand now).
     const ReportSource& ReportData() const { return reportData_; }
@@ -79,7 +80,7 @@ public:
 
     QLineEdit* EditControl(Edit entry) const;
     QLabel* LabelControl(Label label) const;
-    ResultGrid* GridControl(Grid grid) const { return grid == Grid::rg1 ? rg1 : rg2; }
+    ResultGrid* GridControl(Grid grid) const { return grid == Grid::Coefficients ? rg1 : rg2; }
 
     // Controls, by their designer names.
     QFrame* Panel1;
@@ -109,7 +110,7 @@ private:
     void ShowWrites();
     void ShowHelpProblem(const QString& text);
 
-    StatisticsEngine engine_;
+    ResultPresenter presenter_;
     WindowSnapshot reportData_;
     std::shared_ptr<const IntervalSection> intervals_;  // shared with the report's snapshot
     IntervalWindow* intervalWindow_ = nullptr;  // made when first opened

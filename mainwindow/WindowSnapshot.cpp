@@ -27,7 +27,7 @@ std::string WindowSnapshot::EntryText(Edit entry) const {
 }
 
 std::string WindowSnapshot::CellText(Grid grid, int column, int row) const {
-    const GridTexts& g = grids_[grid == Grid::rg1 ? 0 : 1];
+    const GridTexts& g = grids_[grid == Grid::Coefficients ? 0 : 1];
     if (column < 0 || column >= g.columns || row < 0) return {};
     const qsizetype i = static_cast<qsizetype>(row) * g.columns + column;
     return i < g.cells.size() ? g.cells[i].toStdString() : std::string();
@@ -39,7 +39,7 @@ void WindowSnapshot::SetEntryText(Edit entry, const QString& text) {
 }
 
 void WindowSnapshot::SetGrid(Grid grid, const GridModel& model) {
-    GridTexts& g = grids_[grid == Grid::rg1 ? 0 : 1];
+    GridTexts& g = grids_[grid == Grid::Coefficients ? 0 : 1];
     g.columns = model.GridColumns();
     g.cells.resize(static_cast<qsizetype>(model.GridRows()) * g.columns);
     qsizetype i = 0;

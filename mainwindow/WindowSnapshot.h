@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "GridModel.h"
-#include "engine/ReportSource.h"
+#include "ReportSource.h"
 
 namespace quorvane {
 

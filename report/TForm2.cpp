@@ -21,6 +21,7 @@
 #include "ReportDate.h"
 #include "ReportStyles.h"
 #include "engine/GridRows.h"
+#include "engine/ResultText.h"
 #include "widgets/Fonts.h"
 #include "widgets/GlowButton.h"
 #include "widgets/QtColour.h"
@@ -61,10 +62,7 @@ Field RedWhenNegative(const char* key) {
 }
 
 // The summary table's rows: the result rows of rg1, then those of rg2.
-const GridRowInfo& SummaryRow(int tableRow) {
-    const auto i = static_cast<std::size_t>(tableRow - 1);
-    return i < kRg1Rows.size() ? kRg1Rows[i] : kRg2Rows[i - kRg1Rows.size()];
-}
+const GridRowInfo& SummaryRow(int tableRow) { return kGridRows[static_cast<std::size_t>(tableRow - 1)]; }
 
 // A count is shown as typed. One typed with absurdly many characters (a
 // paste of thousands of digits) is shortened in the middle: laying out one
@@ -349,17 +347,18 @@ void TForm2::IntervalTable(const IntervalSection& section) {
         const IntervalRow& row = section.rows[static_cast<std::size_t>(r)];
         const int tableRow = r + 1;
         WriteCell(ReportTable, tableRow, 0, QString::fromLatin1(info.label), rs::Navy11);
-        const IntervalCell* cells[] = {&row.estimate, &row.lower, &row.upper};
+        const double values[] = {row.estimate, row.lower, row.upper};
         for (int c = 0; c < 3; ++c) {
-            const IntervalCell& cell = *cells[c];
-            const bool number = std::isfinite(cell.value);
+            const double value = values[c];
+            const bool number = std::isfinite(value);
             const int style = !number                              ? rs::NormalText
                               : info.kind == IntervalKind::PValue ? rs::Keywords
-                              : cell.value < 0                    ? rs::Red11
+                              : value < 0                         ? rs::Red11
                                                                   : rs::NormalText;
-            WriteCell(ReportTable, tableRow, c + 1, QString::fromStdString(cell.text), style);
+            WriteCell(ReportTable, tableRow, c + 1, QString::fromStdString(IntervalText(info, value, c > 0).String()),
+                      style);
         }
-        WriteCell(ReportTable, tableRow, 4, QString::fromStdString(row.method), rs::NormalText);
+        WriteCell(ReportTable, tableRow, 4, QString::fromStdString(MethodText(info, row.note)), rs::NormalText);
         if (info.group == 1 || info.group == 3) {
             for (int c = 0; c < 5; ++c) SetCellBackground(ReportTable, tableRow, c, kBand);
         }

@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "NoticeBox.h"
-#include "engine/ReportSource.h"
+#include "mainwindow/ReportSource.h"
 
 class QPainter;
 class QPrinter;

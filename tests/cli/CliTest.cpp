@@ -19,11 +19,13 @@
 #include <string>
 #include <vector>
 
-#include "../engine/FakeWindow.h"
+#include "mainwindow/FakeWindow.h"
 #include "cli/ChunkPool.h"
 #include "cli/CsvReader.h"
+#include "cli/Numbers.h"
 #include "cli/Output.h"
 #include "engine/GridRows.h"
+#include "engine/ResultText.h"
 
 namespace quorvane::testing {
 namespace {
@@ -145,13 +147,13 @@ INSTANTIATE_TEST_SUITE_P(
                   "Expected      A =    6.5000   B =    8.5000   C =    6.5000   D =    8.5000",
                   "Pearson Chi-Square                           6.6516  0.0099068",
                   "Relative Risk                                             3.3333",
-                  "  zero cell: none", "  expected frequencies below 3: no",
+                  "  zero cells: none", "  expected frequencies below 3: no",
                   "Fisher's Exact Test               0.0253277                        two-sided"},
                  ""},
         LineCase{"zero_cell_warnings",
                  {"0", "5", "3", "12"},
                  0,
-                 {"  zero cell:  !! WARNING !! Cell A = 0", "  expected frequencies below 3: yes",
+                 {"  zero cells: A", "  expected frequencies below 3: yes",
                   "Likelihood Ratio                          Invalid    n/a"},
                  ""},
         LineCase{"equal_cells", {"5", "5", "5", "5"}, 0,
@@ -196,36 +198,36 @@ TEST(CommandLine, JsonReadsBackAsTheWindowShowsTheTable) {
         Harness h;
         ASSERT_EQ(h.Compute(t[0], t[1], t[2], t[3]), "");
         EXPECT_EQ(j["outcome"], "complete");
+        EXPECT_EQ(j["stage"], "done");
         EXPECT_TRUE(j["message"].is_null());
         EXPECT_EQ(j["margins"]["A+C"], h.window.Entry(Edit::Edit26));
         EXPECT_EQ(j["margins"]["N"], h.window.Entry(Edit::Edit30));
         EXPECT_EQ(j["expected"]["D"], h.window.Entry(Edit::Edit35));
-        ASSERT_EQ(j["coefficients"].size(), kRg1Rows.size());
-        for (std::size_t i = 0; i < kRg1Rows.size(); ++i) {
-            const nlohmann::json& row = j["coefficients"][i];
-            EXPECT_EQ(row["row"], kRg1Rows[i].row);
-            EXPECT_EQ(row["value"], h.window.Cell(Grid::rg1, 1, kRg1Rows[i].row));
-            if (kRg1Rows[i].probability) {
-                EXPECT_EQ(row["probability"], h.window.Cell(Grid::rg1, 2, kRg1Rows[i].row));
+        ASSERT_EQ(j["statistics"].size(), kGridRows.size());
+        for (const GridRowInfo& row : kGridRows) {
+            const nlohmann::json& st = j["statistics"][row.key];
+            EXPECT_EQ(st["text"], h.window.Cell(row.grid, 1, row.row)) << row.key;
+            if (row.probability != ProbabilityRule::None) {
+                EXPECT_EQ(st["p_text"], h.window.Cell(row.grid, 2, row.row)) << row.key;
+            } else {
+                EXPECT_FALSE(st.contains("p")) << row.key;
             }
         }
-        for (std::size_t i = 0; i < kRg2Rows.size(); ++i) {
-            EXPECT_EQ(j["decisions"][i]["value"], h.window.Cell(Grid::rg2, 1, kRg2Rows[i].row));
-        }
         // Numbers read back to the same double.
-        EXPECT_EQ(j["record"]["Kappa"].get<double>(), h.engine.Stats().Kappa);
-        EXPECT_EQ(j["record"]["DPrime"].get<double>(), h.engine.Stats().DPrime);
-        EXPECT_EQ(j["record"]["PearsonChiSq"].get<double>(), h.engine.Stats().PearsonChiSq);
+        const TableResult expected = ComputeTable({t[0], t[1], t[2], t[3]});
+        EXPECT_EQ(j["statistics"]["kappa"]["value"].get<double>(), expected[GridIndex("kappa")].value);
+        EXPECT_EQ(j["statistics"]["pearson_chi_square"]["p"].get<double>(),
+                  expected[GridIndex("pearson_chi_square")].probability);
         ASSERT_TRUE(h.window.intervals.has_value());
         const IntervalRow& fisher = h.window.intervals->rows[14];
         const nlohmann::json& jf = j["intervals"]["fisher_p"];
-        if (std::isfinite(fisher.estimate.value)) {
-            EXPECT_EQ(jf["estimate"].get<double>(), fisher.estimate.value);
+        if (std::isfinite(fisher.estimate)) {
+            EXPECT_EQ(jf["estimate"].get<double>(), fisher.estimate);
         } else {
             EXPECT_TRUE(jf["estimate"].is_null());
         }
-        EXPECT_EQ(jf["texts"]["estimate"], fisher.estimate.text);
-        EXPECT_EQ(jf["method"], fisher.method);
+        EXPECT_EQ(jf["texts"]["estimate"], IntervalText(kIntervalRows[14], fisher.estimate, false).String());
+        EXPECT_EQ(jf["method"], MethodText(kIntervalRows[14], fisher.note));
     }
 }
 
@@ -283,8 +285,10 @@ TEST(Batch, WritesOneRowPerInputRowAndGoesOnPastBadOnes) {
         }
     }
     ASSERT_EQ(lines.size(), 6u);
-    EXPECT_EQ(lines[0].rfind("id,note,A,B,C,D,outcome,message,CellA,", 0), 0u) << lines[0];
-    EXPECT_EQ(lines[1].rfind("m1,\"a, quoted\",10,5,3,12,complete,,10,5,3,12,15,15,13,17,30,6.5,8.5,6.5,8.5,", 0), 0u)
+    EXPECT_EQ(lines[0].rfind("id,note,A,B,C,D,outcome,message,stage,a_plus_b,c_plus_d,a_plus_c,b_plus_d,n,"
+                             "expected_a,", 0), 0u)
+        << lines[0];
+    EXPECT_EQ(lines[1].rfind("m1,\"a, quoted\",10,5,3,12,complete,,done,15,15,13,17,30,6.5,8.5,6.5,8.5,,false,", 0), 0u)
         << lines[1];
     EXPECT_EQ(lines[2].rfind("m2,x,-5,5,3,12,refused,Cell A value is < 0. This is impossible - please respecify,", 0), 0u);
     EXPECT_EQ(lines[3].rfind("m3,,,,,,unreadable,line 4: 4 fields where the header has 6,", 0), 0u) << lines[3];
@@ -307,14 +311,14 @@ TEST(Batch, ReadsTsvAndJsonLinesAndNamesTheLineOfAMalformedFile) {
     CliRun r = Cli({"--batch", "-", "--tsv"}, "A\tB\tC\tD\tid\n10\t5\t3\t12\tx1\n");
     EXPECT_EQ(r.status, 0);
     EXPECT_TRUE(Contains(r.out, "id\tA\tB\tC\tD\toutcome\t"));
-    EXPECT_TRUE(Contains(r.out, "\nx1\t10\t5\t3\t12\tcomplete\t\t10\t"));
+    EXPECT_TRUE(Contains(r.out, "\nx1\t10\t5\t3\t12\tcomplete\t\tdone\t15\t"));
 
     r = Cli({"--batch", "-", "--json"}, "A,B,C,D\n10,5,3,12\n2,8,8,2\n");
     EXPECT_EQ(r.status, 0);
     const std::size_t newline = r.out.find('\n');
     ASSERT_NE(newline, std::string::npos);
-    EXPECT_EQ(nlohmann::json::parse(r.out.substr(0, newline))["record"]["OddsRatio"].get<double>(), 8.0);
-    EXPECT_EQ(nlohmann::json::parse(r.out.substr(newline + 1))["coefficients"][2]["value"], " -0.6000");
+    EXPECT_EQ(nlohmann::json::parse(r.out.substr(0, newline))["statistics"]["odds_ratio"]["value"].get<double>(), 8.0);
+    EXPECT_EQ(nlohmann::json::parse(r.out.substr(newline + 1))["statistics"]["phi"]["text"], " -0.6000");
 
     r = Cli({"--batch", "-"}, "A,B,C,D\n10,5,3,12\n\"11,5,3,12\n");
     EXPECT_EQ(r.status, 1);
@@ -451,12 +455,12 @@ TEST(Batch, KeepsTheInputOrderAcrossChunks) {
     ASSERT_EQ(csv.status, 0);
     const auto records = CsvRecords(csv.out);
     ASSERT_EQ(records.size(), kRows + 1u);
-    const auto cellA = std::find(records[0].begin(), records[0].end(), "CellA") - records[0].begin();
+    const auto rowTotal = std::find(records[0].begin(), records[0].end(), "a_plus_b") - records[0].begin();
     for (int i = 0; i < kRows; ++i) {
         const auto& r = records[static_cast<std::size_t>(i) + 1];
         ASSERT_EQ(r[0], "r" + std::to_string(i));
         ASSERT_EQ(r[1], std::to_string(i + 1));
-        ASSERT_EQ(r[static_cast<std::size_t>(cellA)], std::to_string(i + 1)) << "the row's own result";
+        ASSERT_EQ(r[static_cast<std::size_t>(rowTotal)], std::to_string(i + 6)) << "the row's own result";
     }
     const CliRun json = Cli({"--batch", "-", "--quiet", "--json"}, input);
     ASSERT_EQ(json.status, 0);
@@ -464,7 +468,7 @@ TEST(Batch, KeepsTheInputOrderAcrossChunks) {
     ASSERT_EQ(lines.size(), static_cast<std::size_t>(kRows));
     for (int i = 0; i < kRows; i += 997) {
         EXPECT_EQ(lines[static_cast<std::size_t>(i)]["columns"]["id"], "r" + std::to_string(i));
-        EXPECT_EQ(lines[static_cast<std::size_t>(i)]["record"]["CellA"].get<double>(), i + 1);
+        EXPECT_EQ(lines[static_cast<std::size_t>(i)]["counts"][0].get<double>(), i + 1);
     }
 }
 

@@ -10,10 +10,10 @@
 #include <limits>
 #include <string>
 
-#include "FakeWindow.h"
 #include "TestNames.h"
 #include "engine/Intervals.h"
 #include "engine/NumberFormat.h"
+#include "engine/ResultText.h"
 
 namespace quorvane::testing {
 namespace {
@@ -42,11 +42,11 @@ TEST_P(IntervalReferenceTest, MatchesTheHighPrecisionValues) {
     for (int r = 0; r < kIntervalRowCount; ++r) {
         const IntervalRowInfo& info = kIntervalRows[static_cast<std::size_t>(r)];
         const IntervalRow& row = s.rows[static_cast<std::size_t>(r)];
-        const IntervalCell* cells[] = {&row.estimate, &row.lower, &row.upper};
+        const double values[] = {row.estimate, row.lower, row.upper};
         for (int c = 0; c < 3; ++c) {
             SCOPED_TRACE(::testing::Message() << info.key << " column " << c);
             const double expected = ref.rows[r][c];
-            const double actual = cells[c]->value;
+            const double actual = values[c];
             if (std::isnan(expected)) {
                 EXPECT_TRUE(std::isnan(actual)) << actual;
                 continue;
@@ -54,7 +54,7 @@ TEST_P(IntervalReferenceTest, MatchesTheHighPrecisionValues) {
             EXPECT_LE(std::fabs(actual - expected), tolerance * std::fabs(expected))
                 << std::setprecision(17) << actual << " against " << expected;
             // The text is the fixed-width form of the reference value.
-            EXPECT_EQ(cells[c]->text, FixedText(expected, info.width, info.decimals));
+            EXPECT_EQ(IntervalText(info, actual, c > 0).String(), FixedText(expected, info.width, info.decimals));
         }
     }
 }
@@ -77,12 +77,13 @@ class IntervalTextTest : public ::testing::TestWithParam<TextCase> {};
 TEST_P(IntervalTextTest, ShowsTheseTexts) {
     const TextCase& c = GetParam();
     const IntervalSection s = ComputeIntervals(c.counts[0], c.counts[1], c.counts[2], c.counts[3]);
+    const IntervalRowInfo& info = kIntervalRows[static_cast<std::size_t>(c.row)];
     const IntervalRow& row = s.rows[static_cast<std::size_t>(c.row)];
-    EXPECT_EQ(row.estimate.text, c.texts[0]);
-    EXPECT_EQ(row.lower.text, c.texts[1]);
-    EXPECT_EQ(row.upper.text, c.texts[2]);
-    EXPECT_EQ(row.method, c.method);
-    EXPECT_EQ(row.estimate.colour, c.colour);
+    EXPECT_EQ(IntervalText(info, row.estimate, false).String(), c.texts[0]);
+    EXPECT_EQ(IntervalText(info, row.lower, true).String(), c.texts[1]);
+    EXPECT_EQ(IntervalText(info, row.upper, true).String(), c.texts[2]);
+    EXPECT_EQ(MethodText(info, row.note), c.method);
+    EXPECT_EQ(IntervalText(info, row.estimate, false).colour, c.colour);
 }
 
 constexpr Colour K = colours::Black, Red = colours::WarningRed, Blue = colours::Blue;
@@ -125,34 +126,6 @@ TEST(Intervals, EveryRowHasOneTableEntryInOrder) {
         EXPECT_STREQ(kIntervalRows[static_cast<std::size_t>(r)].key, keys[r]);
         EXPECT_EQ(kIntervalRows[static_cast<std::size_t>(r)].group, groups[r]);
     }
-}
-
-// The Compute command empties the section first and shows it once the counts
-// are accepted, whatever happens to the statistics after that.
-TEST(Intervals, ComputeShowsTheSectionOfTheAcceptedCounts) {
-    Harness h;
-    ASSERT_EQ(h.Compute("10", "5", "3", "12"), "");
-    ASSERT_TRUE(h.window.intervals.has_value());
-    EXPECT_EQ(h.window.intervals->rows[14].estimate.text, "0.0253277");
-
-    // The equal-cells gate and an arithmetic fault do not stop it.
-    ASSERT_EQ(h.Compute("5", "5", "5", "5"), "");
-    ASSERT_TRUE(h.window.intervals.has_value());
-    EXPECT_EQ(h.window.intervals->rows[14].estimate.text, "1.0000000");
-    EXPECT_EQ(h.Compute("0", "5", "0", "4"), "Invalid floating point operation");
-    ASSERT_TRUE(h.window.intervals.has_value());
-    EXPECT_EQ(h.window.intervals->rows[0].estimate.text, "n/a");
-    EXPECT_EQ(h.window.IndexOf("show intervals"), h.window.IndexOf("entry Edit30=9") + 1)
-        << "right after the negative-count check";
-
-    // A refused table empties it: it never shows another table's numbers.
-    ASSERT_EQ(h.Compute("10", "-5", "3", "12"), "");
-    EXPECT_FALSE(h.window.intervals.has_value());
-    // The first thing the window is told (after the entries are read).
-    const auto firstWrite = std::find_if(h.window.log.begin(), h.window.log.end(),
-                                         [](const std::string& l) { return l.rfind("read ", 0) != 0; });
-    ASSERT_NE(firstWrite, h.window.log.end());
-    EXPECT_EQ(*firstWrite, "clear intervals");
 }
 
 // The hypergeometric law of A worked out by another route: every term from

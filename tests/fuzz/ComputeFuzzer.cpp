@@ -31,7 +31,7 @@ bool IsWord(const std::string& s) {
 
 // The width a fixed-format number must at least have in each result cell.
 int Width(Grid g, int column, int row) {
-    if (g == Grid::rg1) {
+    if (g == Grid::Coefficients) {
         if (column == 2) return 9;
         if (row == 1) return 9;
         if (row == 14 || row == 15 || row == 16) return 6;
@@ -131,14 +131,14 @@ Outcome RunCompute(Harness& h, const std::vector<std::string>& f) {
     if (!o.warned && marginsShown) {
         for (int row = 1; row <= 16; ++row) {
             for (int column = 1; column <= 2; ++column) {
-                if (!prefixes.count("text " + CellName(Grid::rg1, column, row) + "=")) {
-                    Fail("stale cell", CellName(Grid::rg1, column, row));
+                if (!prefixes.count("text " + CellName(Grid::Coefficients, column, row) + "=")) {
+                    Fail("stale cell", CellName(Grid::Coefficients, column, row));
                 }
             }
         }
         for (int row = 1; row <= 17; ++row) {
-            if (!prefixes.count("text " + CellName(Grid::rg2, 1, row) + "=")) {
-                Fail("stale cell", CellName(Grid::rg2, 1, row));
+            if (!prefixes.count("text " + CellName(Grid::Decisions, 1, row) + "=")) {
+                Fail("stale cell", CellName(Grid::Decisions, 1, row));
             }
         }
     }

@@ -61,13 +61,13 @@ TEST(ResultGrids, HaveTheirDesignedSizesAndHeaders) {
     const std::vector<int> rg2Heights = {22, 22, 21, 22, 22, 16, 22, 22, 22, 16,
                                          22, 22, 22, 15, 22, 22, 22, 22};
     const GridLayout layouts[] = {
-        {Grid::rg1, {6, 268, 485, 380}, {280, 99, 100}, rg1Heights,
+        {Grid::Coefficients, {6, 268, 485, 380}, {280, 99, 100}, rg1Heights,
          {"Coefficient ", "Pearson Chi-Square ", "Likelihood Ratio ", "Pearson r/Phi ", "Phi/Phi-Max ",
           "Yule's Q (Gamma) ", "Jaccard ", "G-Index (Hamman) ", "Bennett's B-Index ", "Cohen's Kappa ", "",
           "Cohen d' Effect size ", "Estimated Pearson r from d' ", "", "Base Rate ",
           "Improvement Over Chance (IOC)", "Relative Improvement Over Chance (RIOC)"},
          {"Value", "Probability"}},
-        {Grid::rg2, {498, 268, 480, 380}, {370, 104}, rg2Heights,
+        {Grid::Decisions, {498, 268, 480, 380}, {370, 104}, rg2Heights,
          {"Coefficient ", "Sensitivity ", "Sensitivity Quality ", "Specificity ", "Specificity Quality", " ",
           "Positive Power to Predict (PPP, PPV, PVP) ", "Negative Power to Predict (NPP, NPV, PVN) ",
           "Selection Ratio or Level (Q) ", "", "Overall Classification Accuracy ",
@@ -78,7 +78,7 @@ TEST(ResultGrids, HaveTheirDesignedSizesAndHeaders) {
     for (const GridLayout& l : layouts) {
         ResultGrid* g = form.GridControl(l.grid);
         GridModel* m = g->Model();
-        SCOPED_TRACE(l.grid == Grid::rg1 ? "rg1" : "rg2");
+        SCOPED_TRACE(l.grid == Grid::Coefficients ? "rg1" : "rg2");
         EXPECT_EQ(g->geometry(), l.geometry);
         ASSERT_EQ(m->GridColumns(), static_cast<int>(l.widths.size()));
         ASSERT_EQ(m->GridRows(), static_cast<int>(l.heights.size()));

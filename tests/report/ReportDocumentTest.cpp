@@ -377,9 +377,9 @@ TEST(ReportDocument, ReadsOnlyItsSource) {
     source.SetEntryText(Edit::Edit1, "41");
     source.SetEntryText(Edit::Edit30, "99");
     source.SetEntryText(Edit::Edit35, "   7.0000");
-    source.SetCellText(Grid::rg1, 0, 3, "Pearson r/Phi ");
-    source.SetCellText(Grid::rg1, 1, 3, "  0.1000");
-    source.SetCellText(Grid::rg2, 1, 17, "Infinite");
+    source.SetCellText(Grid::Coefficients, 0, 3, "Pearson r/Phi ");
+    source.SetCellText(Grid::Coefficients, 1, 3, "  0.1000");
+    source.SetCellText(Grid::Decisions, 1, 17, "Infinite");
     TableStats stats;
     stats.Phi = -0.1;  // the sign, not the text, makes the value crimson
     source.SetStats(stats);

@@ -22,9 +22,9 @@ struct Expect {
 };
 
 Expect R1(int column, int row, const char* text, Ink ink = Ink::Any) {
-    return {Grid::rg1, column, row, text, ink};
+    return {Grid::Coefficients, column, row, text, ink};
 }
-Expect R2(int row, const char* text) { return {Grid::rg2, 1, row, text, Ink::Any}; }
+Expect R2(int row, const char* text) { return {Grid::Decisions, 1, row, text, Ink::Any}; }
 Expect E(int number, const char* text) { return {std::nullopt, number, 0, text, Ink::Any}; }
 
 struct TableCase {
@@ -64,8 +64,8 @@ TEST_P(StatisticsTest, ShowsExactTexts) {
         const auto [grid, column, row] = cell;
         EXPECT_GE(column, 1);
         EXPECT_GE(row, 1);
-        EXPECT_LE(row, grid == Grid::rg1 ? 16 : 17);
-        EXPECT_LE(column, grid == Grid::rg1 ? 2 : 1);
+        EXPECT_LE(row, grid == Grid::Coefficients ? 16 : 17);
+        EXPECT_LE(column, grid == Grid::Coefficients ? 2 : 1);
     }
 }
 
@@ -76,8 +76,8 @@ TEST(TailProbability, BothEvaluationsAgreeAtTheBoundaryStatisticOfThree) {
     ASSERT_EQ(h.Compute("1", "8", "8", "10"), "");
     ASSERT_EQ(h.engine.Stats().PearsonChiSq, 3.0);
     ASSERT_LT(h.engine.Stats().PhiChiSq, 3.0);
-    EXPECT_EQ(h.window.Cell(Grid::rg1, 2, 1), "0.0832645");  // erfc(sqrt(1.5)) = 0.08326452
-    EXPECT_EQ(h.window.Cell(Grid::rg1, 2, 3), "0.0832645");
+    EXPECT_EQ(h.window.Cell(Grid::Coefficients, 2, 1), "0.0832645");  // erfc(sqrt(1.5)) = 0.08326452
+    EXPECT_EQ(h.window.Cell(Grid::Coefficients, 2, 3), "0.0832645");
 }
 
 constexpr Ink K = Ink::Black, Red = Ink::Red, Blue = Ink::Blue, Never = Ink::Never;

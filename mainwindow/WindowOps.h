@@ -5,13 +5,14 @@
 #include <string>
 #include <string_view>
 
-#include "Colours.h"
-#include "Intervals.h"
+#include "engine/Colours.h"
+#include "engine/GridRows.h"
+#include "engine/Intervals.h"
 
 namespace quorvane {
 
-// The controls of the main window that the statistics engine reads or writes,
-// by their designer names. Entry values are the designer numbers.
+// The controls of the main window that a computation reads or writes, by
+// their designer names. Entry values are the designer numbers.
 enum class Edit : std::uint8_t {
     Edit1 = 1, Edit2 = 2, Edit3 = 3, Edit4 = 4,          // the four counts
     Edit26 = 26, Edit27 = 27, Edit28 = 28, Edit29 = 29,  // margins A+C, B+D, A+B, C+D
@@ -25,12 +26,12 @@ enum class Label : std::uint8_t {
     Label62,  // expected frequencies below 3
 };
 
-enum class Grid : std::uint8_t { rg1, rg2 };
+// The grids are rg1 (Grid::Coefficients) and rg2 (Grid::Decisions).
 
 enum class WarningAnswer : std::uint8_t { Ok, Abort };
 
-// Exactly the window operations the engine needs; the main window provides
-// them and tests provide a recording fake. Grid cells are addressed
+// Exactly the window operations the Compute command needs; the main window
+// provides them and tests provide a recording fake. Grid cells are addressed
 // (column, row), column 0 and row 0 being the fixed label column and header.
 class WindowOps {
 public:

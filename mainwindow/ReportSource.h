@@ -5,9 +5,9 @@
 #include <string>
 #include <tuple>
 
-#include "Intervals.h"
 #include "TableStats.h"
 #include "WindowOps.h"
+#include "engine/Intervals.h"
 
 namespace quorvane {
 

@@ -11,7 +11,7 @@
 #include <tuple>
 #include <vector>
 
-#include "engine/StatisticsEngine.h"
+#include "mainwindow/ResultPresenter.h"
 
 namespace quorvane::testing {
 
@@ -27,7 +27,7 @@ inline const char* LabelName(Label l) {
 }
 
 inline std::string CellName(Grid g, int column, int row) {
-    return std::string(g == Grid::rg1 ? "rg1" : "rg2") + "(" + std::to_string(column) + "," +
+    return std::string(g == Grid::Coefficients ? "rg1" : "rg2") + "(" + std::to_string(column) + "," +
            std::to_string(row) + ")";
 }
 
@@ -83,7 +83,7 @@ public:
         cells[{g, column, row}] = std::string(text);
     }
     void SetRg1CellColour(int column, int row, Colour c) override {
-        log.push_back("colour " + CellName(Grid::rg1, column, row) + "=" + std::to_string(c));
+        log.push_back("colour " + CellName(Grid::Coefficients, column, row) + "=" + std::to_string(c));
         colours[{column, row}] = c;
     }
     void EnableReport() override {
@@ -145,10 +145,10 @@ public:
     std::vector<std::string> log;
 };
 
-// The engine with its fake window, as the main window would hold it.
+// The Compute command with its fake window, as the main window holds it.
 struct Harness {
     FakeWindow window;
-    StatisticsEngine engine{window};
+    ResultPresenter engine{window};
 
     // Types the four counts and presses Compute; returns the message of an
     // arithmetic error, or "" when the command ended without one.

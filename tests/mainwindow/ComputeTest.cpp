@@ -9,12 +9,13 @@
 #include <algorithm>
 
 #include "FakeWindow.h"
+#include "engine/ResultText.h"
 
 namespace quorvane::testing {
 namespace {
 
-constexpr auto rg1 = Grid::rg1;
-constexpr auto rg2 = Grid::rg2;
+constexpr auto rg1 = Grid::Coefficients;
+constexpr auto rg2 = Grid::Decisions;
 const char* const kInvalidOp = "Invalid floating point operation";
 const char* const kOverflow = "Floating point overflow";
 
@@ -444,6 +445,38 @@ TEST(Compute, PhiOverPhiMaxKeepsItsValueWhenInvalid) {
     EXPECT_EQ(h.window.Cell(rg1, 1, 4), "Invalid");
     EXPECT_EQ(h.engine.Stats().PhiOverPhiMax, kept);
     EXPECT_EQ(h.window.ColourAt(1, 4), colours::WarningRed) << "Invalid keeps the colour";
+}
+
+std::string EstimateText(const IntervalSection& s, std::size_t row) {
+    return IntervalText(kIntervalRows[row], s.rows[row].estimate, false).String();
+}
+
+// The Compute command empties the section first and shows it once the counts
+// are accepted, whatever happens to the statistics after that.
+TEST(Intervals, ComputeShowsTheSectionOfTheAcceptedCounts) {
+    Harness h;
+    ASSERT_EQ(h.Compute("10", "5", "3", "12"), "");
+    ASSERT_TRUE(h.window.intervals.has_value());
+    EXPECT_EQ(EstimateText(*h.window.intervals, 14), "0.0253277");
+
+    // The equal-cells gate and an arithmetic fault do not stop it.
+    ASSERT_EQ(h.Compute("5", "5", "5", "5"), "");
+    ASSERT_TRUE(h.window.intervals.has_value());
+    EXPECT_EQ(EstimateText(*h.window.intervals, 14), "1.0000000");
+    EXPECT_EQ(h.Compute("0", "5", "0", "4"), "Invalid floating point operation");
+    ASSERT_TRUE(h.window.intervals.has_value());
+    EXPECT_EQ(EstimateText(*h.window.intervals, 0), "n/a");
+    EXPECT_EQ(h.window.IndexOf("show intervals"), h.window.IndexOf("entry Edit30=9") + 1)
+        << "right after the negative-count check";
+
+    // A refused table empties it: it never shows another table's numbers.
+    ASSERT_EQ(h.Compute("10", "-5", "3", "12"), "");
+    EXPECT_FALSE(h.window.intervals.has_value());
+    // The first thing the window is told (after the entries are read).
+    const auto firstWrite = std::find_if(h.window.log.begin(), h.window.log.end(),
+                                         [](const std::string& l) { return l.rfind("read ", 0) != 0; });
+    ASSERT_NE(firstWrite, h.window.log.end());
+    EXPECT_EQ(*firstWrite, "clear intervals");
 }
 
 }  // namespace

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+namespace quorvane::cli {
+
+// Numbers written so that they read back to the same double: the shortest
+// such text, laid out as std::to_chars lays it out. A value that is not
+// finite has no text.
+
+// Writes the text at `p` (room for 25 characters) and returns its end.
+char* WriteShortest(char* p, double v);
+void AppendShortest(std::string& out, double v);
+std::string ShortestNumber(double v);
+
+}  // namespace quorvane::cli

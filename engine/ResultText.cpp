@@ -1,0 +1,93 @@
+#include "ResultText.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace quorvane {
+
+namespace {
+
+CellText WordCell(std::string_view word) {
+    CellText t;
+    std::memcpy(t.chars.chars.data(), word.data(), word.size());
+    t.chars.size = word.size();
+    return t;
+}
+
+CellText Number(double v, NumberLayout layout, const char* suffix = "") {
+    CellText t;
+    FixedDigits(t.chars, v, layout.width, layout.decimals);
+    for (; *suffix != '\0'; ++suffix) t.chars.chars[t.chars.size++] = *suffix;
+    return t;
+}
+
+}  // namespace
+
+CellText ValueText(const GridRowInfo& row, const Value& value) {
+    if (value.IsWord()) {
+        CellText t = WordCell(WordText(value.word));
+        // The likelihood ratio's "Invalid" is red; every other word keeps the
+        // colour of the cell's last number.
+        if (row.colour == ColourRule::Black) {
+            t.colour = colours::WarningRed;
+            t.colourAfterText = true;
+        }
+        return t;
+    }
+    if (!value.IsNumber()) return {};
+    CellText t = Number(value.number, row.layout, row.suffix);
+    switch (row.colour) {
+        case ColourRule::Never: break;
+        case ColourRule::SignRed: t.colour = value.number < 0 ? colours::WarningRed : colours::Black; break;
+        case ColourRule::Black:
+            t.colour = colours::Black;
+            t.colourAfterText = true;
+            break;
+    }
+    return t;
+}
+
+CellText ProbabilityText(const GridRowInfo& row, const Value& probability) {
+    if (probability.IsWord()) return WordCell(WordText(probability.word));
+    if (!probability.IsNumber()) return {};
+    CellText t = Number(probability.number, kProbabilityLayout);
+    t.colour = colours::Blue;
+    t.colourAfterText = row.probability == ProbabilityRule::BlueAfter;
+    return t;
+}
+
+CellText IntervalText(const IntervalRowInfo& row, double value, bool limit) {
+    CellText t;
+    t.colour = colours::Black;
+    if (limit && !HasInterval(row)) return t;
+    if (std::isnan(value)) {
+        t.chars = WordCell("n/a").chars;
+        return t;
+    }
+    if (std::isinf(value)) {
+        t.chars = WordCell("Infinite").chars;
+        return t;
+    }
+    FixedDigits(t.chars, value, row.width, row.decimals);
+    t.colour = row.kind == IntervalKind::PValue ? colours::Blue : value < 0 ? colours::WarningRed : colours::Black;
+    return t;
+}
+
+std::string MethodText(const IntervalRowInfo& row, MethodNote note) {
+    switch (note) {
+        case MethodNote::None: return row.method;
+        case MethodNote::HalfAdded: return std::string(row.method) + ", 0.5 added";
+        case MethodNote::NeedsWholeCounts: return "needs whole counts";
+        case MethodNote::TooLarge: return "N above 2147483647";
+        case MethodNote::EvaluationFailed: return "the evaluation failed";
+    }
+    return row.method;
+}
+
+CellText ExpectedText(double expected) { return Number(expected, kExpectedLayout); }
+
+std::string MarginText(long double sum, std::string_view decimalSeparator) {
+    return GeneralText(sum, decimalSeparator);
+}
+
+}  // namespace quorvane

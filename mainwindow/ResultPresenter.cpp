@@ -1,0 +1,239 @@
+#include "ResultPresenter.h"
+
+#include <cmath>
+
+#include "engine/ResultText.h"
+
+namespace quorvane {
+
+namespace {
+
+constexpr Edit kCountEntries[] = {Edit::Edit1, Edit::Edit2, Edit::Edit3, Edit::Edit4};
+constexpr Edit kMarginEntries[] = {Edit::Edit26, Edit::Edit27, Edit::Edit28, Edit::Edit29, Edit::Edit30};
+constexpr Edit kExpectedEntries[] = {Edit::Edit32, Edit::Edit33, Edit::Edit34, Edit::Edit35};
+
+// The zero-cell label names the last zero count in the order A, B, C, D.
+constexpr const char* kZeroCaptions[] = {" !! WARNING !! Cell A = 0 ", " !! WARNING !!  Cell B = 0 ",
+                                         " !! WARNING !!  Cell C = 0 ", " !! WARNING !!  Cell D = 0 "};
+
+constexpr std::size_t kPearson = GridIndex("pearson_chi_square");
+constexpr std::size_t kLikelihoodRatio = GridIndex("likelihood_ratio");
+constexpr std::size_t kPhi = GridIndex("phi");
+constexpr std::size_t kYuleQ = GridIndex("yule_q");
+
+// The rows of each stage, in the order the window shows them.
+constexpr std::size_t kRates[] = {GridIndex("sensitivity"),         GridIndex("selection_ratio"),
+                                  GridIndex("sensitivity_quality"), GridIndex("specificity"),
+                                  GridIndex("specificity_quality"), GridIndex("positive_predictive"),
+                                  GridIndex("negative_predictive"), GridIndex("overall_accuracy")};
+constexpr std::size_t kCoefficients[] = {GridIndex("base_rate"), GridIndex("ioc"),     GridIndex("rioc"),
+                                         GridIndex("phi"),       GridIndex("phi_over_phi_max"),
+                                         GridIndex("jaccard"),   GridIndex("g_index"), GridIndex("kappa"),
+                                         GridIndex("bennett_b")};
+constexpr std::size_t kOdds[] = {GridIndex("relative_risk"), GridIndex("odds_predicted"),
+                                 GridIndex("odds_not_predicted"), GridIndex("odds_ratio"), kYuleQ};
+constexpr std::size_t kDetection[] = {GridIndex("d_prime"), GridIndex("estimated_r"),
+                                      GridIndex("false_positive_rate"), GridIndex("false_negative_rate")};
+
+// Writes a cell, its colour before or after the text as the rule says.
+void Write(WindowOps& window, Grid grid, int column, int row, const CellText& t) {
+    const bool colour = t.colour && grid == Grid::Coefficients;  // only rg1 is ever coloured
+    if (colour && !t.colourAfterText) window.SetRg1CellColour(column, row, *t.colour);
+    window.SetCellText(grid, column, row, t.View());
+    if (colour && t.colourAfterText) window.SetRg1CellColour(column, row, *t.colour);
+}
+
+}  // namespace
+
+ResultPresenter::ResultPresenter(WindowOps& window, std::string decimalSeparator)
+    : window_(window), decimalSeparator_(std::move(decimalSeparator)) {}
+
+void ResultPresenter::ComputeClick() {
+    const TableResult r = ComputeTable(
+        [this](int cell) { return window_.EntryText(kCountEntries[static_cast<std::size_t>(cell)]); }, options_);
+    countsAccepted_ = r.CountsAccepted();
+    Keep(r);
+
+    intervals_.reset();
+    window_.ClearIntervals();
+    window_.SetLabelVisible(Label::Label62, false);
+    if (r.outcome == Outcome::Refused && r.stage == Stage::EntryCheck) return Warn(r);
+    if (r.marginsShown) ShowMargins(r);
+    if (r.outcome == Outcome::Refused) return Warn(r);
+    if (r.CountsAccepted()) {
+        if (r.intervals) {
+            intervals_ = std::make_shared<const IntervalSection>(*r.intervals);
+            window_.ShowIntervals(intervals_);
+        }
+        // Every result on screen must belong to the counts just read: a
+        // computation that stops at the equal-cells gate or at an arithmetic
+        // fault would otherwise leave an earlier table's results beside the
+        // new one. Colours are kept.
+        window_.ClearResults();
+        window_.SetLabelVisible(Label::Label22, false);
+        ShowStatistics(r);
+    }
+    if (r.outcome == Outcome::Error) RaiseFault(r.fault);
+}
+
+void ResultPresenter::Warn(const TableResult& r) {
+    // Abort closes the window; anything else puts the focus in the entry.
+    if (window_.Warning(r.message) == WarningAnswer::Abort) {
+        window_.CloseMainWindow();
+    } else {
+        window_.FocusEntry(kCountEntries[static_cast<std::size_t>(r.refusedCell)]);
+    }
+}
+
+void ResultPresenter::ShowMargins(const TableResult& r) {
+    for (std::size_t i = 0; i < 5; ++i) window_.SetEntryText(kMarginEntries[i], MarginText(r.margins[i], decimalSeparator_));
+}
+
+bool ResultPresenter::Show(const TableResult& r, std::size_t row) {
+    const Value& v = r[row].shown;
+    if (!v.Computed()) return false;
+    const GridRowInfo& info = kGridRows[row];
+    Write(window_, info.grid, kValueColumn, info.row, ValueText(info, v));
+    return true;
+}
+
+bool ResultPresenter::ShowProbability(const TableResult& r, std::size_t row) {
+    const Value& v = r[row].shownProbability;
+    if (!v.Computed()) return false;
+    const GridRowInfo& info = kGridRows[row];
+    Write(window_, info.grid, kProbabilityColumn, info.row, ProbabilityText(info, v));
+    return true;
+}
+
+// Stage by stage, as far as the computation got.
+void ResultPresenter::ShowStatistics(const TableResult& r) {
+    const WorkingValues& w = r.working;
+    if (!r.Completed(Stage::ExpectedFrequencies)) return;
+    window_.SetLabelVisible(Label::Label53, false);
+    for (std::size_t i = 0; i < 4; ++i) window_.SetEntryText(kExpectedEntries[i], ExpectedText(w.expected[i]).View());
+
+    if (!Show(r, kPearson)) return;
+    window_.SetLabelVisible(Label::Label22, false);
+    for (std::size_t i = 0; i < 4; ++i) {
+        if (r.zeroCells[i]) {
+            window_.SetLabel22Caption(kZeroCaptions[i]);
+            window_.SetLabelVisible(Label::Label22, true);
+        }
+    }
+    if (!Show(r, kLikelihoodRatio)) return;
+    for (std::size_t row : kRates) {
+        if (!Show(r, row)) return;
+    }
+    for (std::size_t row : kCoefficients) {
+        if (!Show(r, row)) return;
+    }
+    if (!r.Completed(Stage::ExpectedLowCheck)) return;
+    if (*w.expectedLow) window_.SetLabelVisible(Label::Label62, true);
+    if (!r.Completed(Stage::EqualCellsGate)) return;
+
+    // Evaluating a tail probability makes the report worth generating. The
+    // likelihood ratio's statistic is the record's as it stands: an earlier
+    // table's when this one's is "Invalid" (it is evaluated, not shown).
+    const auto reportIfEvaluated = [this](double statistic) {
+        if (TailEvaluated(statistic)) window_.EnableReport();
+    };
+    reportIfEvaluated(r[kPearson].shown.number);
+    ShowProbability(r, kPearson);
+    reportIfEvaluated(stats_.LikelihoodChiSq);
+    ShowProbability(r, kLikelihoodRatio);
+    reportIfEvaluated(w.phiChiSq);
+    ShowProbability(r, kPhi);
+
+    for (std::size_t row : kOdds) {
+        if (!Show(r, row)) return;
+    }
+    if (!ShowProbability(r, kYuleQ)) return;
+    for (std::size_t row : kDetection) {
+        if (!Show(r, row)) return;
+    }
+}
+
+// The record: every value this computation stored, the rest as it was.
+void ResultPresenter::Keep(const TableResult& r) {
+    TableStats& s = stats_;
+    const auto keep = [](double& field, double v) {
+        if (!std::isnan(v)) field = v;
+    };
+    const auto shown = [&r](std::size_t row) { return r[row].shown.IsNumber() ? r[row].shown.number : kNotComputed; };
+    const auto word = [&r](std::size_t row, Word w) { return r[row].shown.IsWord() && r[row].shown.word == w; };
+    const WorkingValues& w = r.working;
+
+    keep(s.CellA, r.counts[0]);
+    keep(s.CellB, r.counts[1]);
+    keep(s.CellC, r.counts[2]);
+    keep(s.CellD, r.counts[3]);
+    keep(s.RowTotal1, w.rowTotal1);
+    keep(s.RowTotal2, w.rowTotal2);
+    keep(s.ColTotal1, w.colTotal1);
+    keep(s.ColTotal2, w.colTotal2);
+    keep(s.TotalN, w.n);
+    keep(s.ExpectedA, w.expected[0]);
+    keep(s.ExpectedB, w.expected[1]);
+    keep(s.ExpectedC, w.expected[2]);
+    keep(s.ExpectedD, w.expected[3]);
+    keep(s.PearsonChiSq, shown(kPearson));
+    if (w.likelihoodRatioInvalid) s.LrInvalid = *w.likelihoodRatioInvalid ? 1 : 0;
+    keep(s.LikelihoodChiSq, shown(kLikelihoodRatio));  // not written when "Invalid"
+    if (w.expectedLow) s.ExpectedLow = *w.expectedLow ? 1 : 0;
+
+    keep(s.Sensitivity, shown(GridIndex("sensitivity")));
+    keep(s.SelectionRatio, shown(GridIndex("selection_ratio")));
+    keep(s.SelectionComplement, w.selectionComplement);
+    keep(s.SensitivityQuality, shown(GridIndex("sensitivity_quality")));
+    keep(s.Specificity, shown(GridIndex("specificity")));
+    keep(s.SpecificityQuality, shown(GridIndex("specificity_quality")));
+    keep(s.PositivePredictive, shown(GridIndex("positive_predictive")));
+    keep(s.NegativePredictive, shown(GridIndex("negative_predictive")));
+    keep(s.OverallAccuracy, shown(GridIndex("overall_accuracy")));
+
+    keep(s.BaseRate, shown(GridIndex("base_rate")));
+    keep(s.ChanceAccuracy, w.chanceAccuracy);
+    keep(s.Ioc, shown(GridIndex("ioc")));
+    keep(s.Rioc, shown(GridIndex("rioc")));
+    keep(s.Phi, shown(kPhi));
+    keep(s.PropA, w.propA);
+    keep(s.PropRow1, w.propRow1);
+    keep(s.PropCol1, w.propCol1);
+    keep(s.PropRow2, w.propRow2);
+    keep(s.PropCol2, w.propCol2);
+    keep(s.PhiOverPhiMax, shown(GridIndex("phi_over_phi_max")));  // not written when "Invalid"
+    keep(s.Jaccard, shown(GridIndex("jaccard")));
+    keep(s.GIndex, shown(GridIndex("g_index")));
+    keep(s.Kappa, shown(GridIndex("kappa")));
+    keep(s.BennettMean, w.bennettMean);
+    keep(s.BennettB, shown(GridIndex("bennett_b")));
+
+    keep(s.PhiChiSq, w.phiChiSq);
+    // The last tail evaluated is phi's.
+    if (r[kPhi].shownProbability.IsNumber()) s.TailProb = r[kPhi].shownProbability.number;
+
+    // "Infinite" and "No Odds" are kept as -1; the odds ratio and Yule's Q
+    // are not written when "Invalid".
+    constexpr std::size_t kRelativeRisk = GridIndex("relative_risk");
+    constexpr std::size_t kOddsPredicted = GridIndex("odds_predicted");
+    constexpr std::size_t kOddsNotPredicted = GridIndex("odds_not_predicted");
+    keep(s.RelativeRisk, word(kRelativeRisk, Word::Infinite) ? -1.0 : shown(kRelativeRisk));
+    keep(s.OddsPredicted, word(kOddsPredicted, Word::NoOdds) ? -1.0 : shown(kOddsPredicted));
+    keep(s.OddsNotPredicted, word(kOddsNotPredicted, Word::NoOdds) ? -1.0 : shown(kOddsNotPredicted));
+    keep(s.OddsRatio, shown(GridIndex("odds_ratio")));
+    keep(s.YuleQ(), shown(kYuleQ));  // over the selection ratio
+    keep(s.YuleQStdErr, w.yuleQStdErr);
+    keep(s.YuleQZ, w.yuleQZ);
+    if (r[kYuleQ].shownProbability.IsNumber()) s.YuleQProb = r[kYuleQ].shownProbability.number;
+
+    keep(s.FalseAlarmProp, w.falseAlarmProp);
+    keep(s.ZFalseAlarm, w.zFalseAlarm);
+    keep(s.HitProp, w.hitProp);
+    keep(s.ZHit, w.zHit);
+    keep(s.DPrime, shown(GridIndex("d_prime")));
+    keep(s.EstimatedR, shown(GridIndex("estimated_r")));
+    keep(s.FalsePositiveRate, shown(GridIndex("false_positive_rate")));
+    keep(s.FalseNegativeRate, shown(GridIndex("false_negative_rate")));
+}
+
+}  // namespace quorvane

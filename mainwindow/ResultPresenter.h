@@ -1,0 +1,64 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "TableStats.h"
+#include "WindowOps.h"
+#include "engine/TableResult.h"
+
+namespace quorvane {
+
+// The Compute command of the main window: computes the table whose counts
+// the entries hold and applies the result to the window, in the order the
+// window shows a computation (stage by stage, each colour before or after its
+// text as its row's rule says), answering a refusal with the warning dialog.
+// It alone keeps what the window keeps between computations: the record
+// TableStats (with its shared selection ratio / Yule's Q field and the values
+// a computation does not rewrite), and whatever a computation that stopped
+// (at a warning, an arithmetic fault or the equal-cells gate) did not reach.
+class ResultPresenter {
+public:
+    explicit ResultPresenter(WindowOps& window, std::string decimalSeparator = ".");
+
+    // Raises FloatingPointError for an arithmetic fault once everything
+    // computed before it is shown.
+    void ComputeClick();
+
+    // Whether the last ComputeClick accepted its counts (got past the
+    // negative-count check), whatever happened after: its results are then
+    // the ones the window shows.
+    bool CountsAccepted() const { return countsAccepted_; }
+
+    const TableStats& Stats() const { return stats_; }
+    TableStats& Stats() { return stats_; }
+
+    // The interval section of the last accepted computation (shared with the
+    // windows that show it); null when the last computation was not accepted.
+    const std::shared_ptr<const IntervalSection>& Intervals() const { return intervals_; }
+
+    // The separator the margin entries use: the user's locale's.
+    void SetDecimalSeparator(std::string separator) { decimalSeparator_ = std::move(separator); }
+
+    // Whether the interval section is computed (on by default; benchmarks
+    // measure the rest without it).
+    void SetIntervals(bool on) { options_.intervals = on; }
+
+private:
+    void Warn(const TableResult& r);
+    void ShowMargins(const TableResult& r);
+    void Keep(const TableResult& r);
+    void ShowStatistics(const TableResult& r);
+    // Shows a row's value; false when the computation did not reach it.
+    bool Show(const TableResult& r, std::size_t row);
+    bool ShowProbability(const TableResult& r, std::size_t row);
+
+    WindowOps& window_;
+    std::string decimalSeparator_;
+    ComputeOptions options_{true, true, false};
+    TableStats stats_;
+    bool countsAccepted_ = false;
+    std::shared_ptr<const IntervalSection> intervals_;
+};
+
+}  // namespace quorvane
