@@ -425,6 +425,18 @@ void Computation::Coefficients() {
         Set(kPhiOverPhiMax, Store(Div(a - pq, pq)));
     }
 
+    if (r_.statistics[kPhiOverPhiMax].shown.IsNumber()) {
+        // For data consumers the same ratio from the counts: A D - B C over its
+        // largest value for these margins. The window's proportions are
+        // rounded, so without association it shows about 1e-17 (" -0.0000"
+        // for some tables) where the statistic is exactly 0.
+        const Ext delta = A * D - B * C;
+        const Ext largest = phi >= 0 ? std::min((A + B) * (B + D), (A + C) * (C + D))
+                            : p > q2 ? (C + D) * (B + D)
+                                     : (A + B) * (A + C);
+        r_.statistics[kPhiOverPhiMax].value = static_cast<double>(delta / largest);
+    }
+
     Set(kJaccard, Store(Div(A, A + B + C)));
     Set(kGIndex, Store(Div((A + D) - (B + C), N)));
 

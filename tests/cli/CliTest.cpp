@@ -15,12 +15,14 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "mainwindow/FakeWindow.h"
 #include "cli/ChunkPool.h"
+#include "cli/Columns.h"
 #include "cli/CsvReader.h"
 #include "cli/Numbers.h"
 #include "cli/Output.h"
@@ -118,6 +120,11 @@ std::vector<nlohmann::json> JsonLines(const std::string& text) {
 }
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+std::string Lowercase(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
 
 struct LineCase {
     const char* name;
@@ -641,6 +648,314 @@ TEST(ChunkPool, AFailingTaskEndsItsChunkWithTheReasonNotTheProcess) {
     EXPECT_FALSE(pool.Wait(5));
     EXPECT_EQ(pool.Failure(), "out of memory");
     EXPECT_GE(cli::ChunkPool::Cores(), 1u);
+}
+
+// ---------------------------------------------------------------------------
+// Data columns that mean what their names say
+
+// What a column must hold: nothing, a number (within a relative tolerance of
+// the statistic worked out independently here), or a text.
+struct Cell {
+    enum class Kind { Empty, Number, Text } kind = Kind::Empty;
+    long double number = 0;
+    std::string text;
+};
+Cell Num(long double v) { return {Cell::Kind::Number, v, {}}; }
+Cell Txt(std::string t) { return {Cell::Kind::Text, 0, std::move(t)}; }
+
+long double NormalUpperTail(long double z) { return 0.5L * std::erfc(z / std::sqrt(2.0L)); }
+// The exact normal quantile, by bisection on the smaller tail.
+long double Quantile(long double p) {
+    const bool upper = p > 0.5L;
+    const long double tail = upper ? 1 - p : p;
+    long double lo = 0, hi = 40;
+    for (int i = 0; i < 200; ++i) {
+        const long double mid = (lo + hi) / 2;
+        (NormalUpperTail(mid) > tail ? lo : hi) = mid;
+    }
+    return upper ? (lo + hi) / 2 : -(lo + hi) / 2;
+}
+
+// Every data column of a table, from textbook formulas (and, for the
+// interval section, the section the engine computes, which its own tests
+// check against high-precision references).
+std::map<std::string, Cell> ExpectedColumns(const std::array<std::string, 4>& given) {
+    std::map<std::string, Cell> e;
+    const char* const letters[] = {"A", "B", "C", "D"};
+    long double x[4];
+    for (int i = 0; i < 4; ++i) {
+        e[letters[i]] = Txt(given[static_cast<std::size_t>(i)]);
+        x[i] = std::stold(given[static_cast<std::size_t>(i)]);
+    }
+    const long double A = x[0], B = x[1], C = x[2], D = x[3];
+    for (int i = 0; i < 4; ++i) {
+        if (x[i] < 0) {
+            e["outcome"] = Txt("refused");
+            e["message"] = Txt(std::string("Cell ") + letters[i] + " value is < 0. This is impossible - please respecify");
+            e["stage"] = Txt("negative_check");
+            return e;  // nothing else
+        }
+    }
+    const long double R1 = A + B, R2 = C + D, C1 = A + C, C2 = B + D, N = R1 + R2;
+    e["a_plus_b"] = Num(R1);
+    e["c_plus_d"] = Num(R2);
+    e["a_plus_c"] = Num(C1);
+    e["b_plus_d"] = Num(C2);
+    e["n"] = Num(N);
+    const long double E[4] = {R1 * C1 / N, R1 * C2 / N, R2 * C1 / N, R2 * C2 / N};
+    const char* const expectedNames[] = {"expected_a", "expected_b", "expected_c", "expected_d"};
+    std::string zero;
+    bool low = false;
+    for (int i = 0; i < 4; ++i) {
+        e[expectedNames[i]] = Num(E[i]);
+        low = low || E[i] < 3;
+        if (x[i] == 0) zero += zero.empty() ? letters[i] : std::string(" ") + letters[i];
+    }
+    e["zero_cells"] = Txt(zero);
+    e["expected_below_3"] = Txt(low ? "true" : "false");
+
+    // The interval section, by its own keys.
+    const IntervalSection section = ComputeIntervals(double(A), double(B), double(C), double(D));
+    for (std::size_t i = 0; i < kIntervalRows.size(); ++i) {
+        const IntervalRowInfo& info = kIntervalRows[i];
+        const IntervalRow& row = section.rows[i];
+        const auto number = [](double v) { return std::isfinite(v) ? Num(v) : Cell{}; };
+        if (std::string(info.key) != "sensitivity" && std::string(info.key) != "specificity" &&
+            std::string(info.key) != "kappa") {
+            e[info.key] = number(row.estimate);
+            e[std::string(info.key) + "_word"] =
+                std::isnan(row.estimate) ? Txt("n/a") : std::isinf(row.estimate) ? Txt("Infinite") : Cell{};
+        }
+        if (HasInterval(info)) {
+            e[std::string(info.key) + "_lower"] = number(row.lower);
+            e[std::string(info.key) + "_upper"] = number(row.upper);
+        }
+    }
+    e["ratio_half_added"] = Txt(section.halfAdded ? "true" : "false");
+
+    if (R1 == 0 || R2 == 0 || C1 == 0 || C2 == 0) {
+        e["outcome"] = Txt("error");
+        e["message"] = Txt("Invalid floating point operation");
+        e["stage"] = Txt("chi_square");
+        return e;
+    }
+    const bool equal = A == B && B == C && C == D;
+    e["outcome"] = Txt(equal ? "equal_cells" : "complete");
+    e["stage"] = Txt(equal ? "equal_cells_gate" : "done");
+
+    const long double delta = A * D - B * C;
+    const long double chi2 = N * delta * delta / (R1 * R2 * C1 * C2);
+    e["pearson_chi_square"] = Num(chi2);
+    const bool anyZero = A == 0 || B == 0 || C == 0 || D == 0;
+    long double g = 0;
+    if (anyZero) {
+        e["likelihood_ratio_word"] = Txt("Invalid");
+    } else {
+        for (int i = 0; i < 4; ++i) g += 2 * x[i] * std::log(x[i] / E[i]);
+        e["likelihood_ratio"] = Num(g);
+    }
+    const long double phi = delta / std::sqrt(R1 * R2 * C1 * C2);
+    e["phi"] = Num(phi);
+    const long double p = R1 / N, q = C1 / N;
+    const long double phiMax = phi >= 0 ? std::sqrt(std::min(p, q) * (1 - std::max(p, q)) /
+                                                    (std::max(p, q) * (1 - std::min(p, q))))
+                                        : (p + q <= 1 ? std::sqrt(p * q / ((1 - p) * (1 - q)))
+                                                      : std::sqrt((1 - p) * (1 - q) / (p * q)));
+    e["phi_over_phi_max"] = Num(phi / phiMax);
+    e["jaccard"] = Num(A / (A + B + C));
+    e["g_index"] = Num(((A + D) - (B + C)) / N);
+    const long double m = ((1 + B) + (1 + C)) / 2;
+    e["bennett_b"] = Num(((1 + A) * (1 + D) - m * m) / ((1 + A + m) * (1 + D + m)));
+    // Agreement beyond chance, each as one difference of products of counts
+    // (exact for these counts), so that no agreement is exactly 0.
+    const long double observed = (A + D) * N, chance = R1 * C1 + R2 * C2;
+    e["kappa"] = Num((observed - chance) / (N * N - chance));
+    e["base_rate"] = Num(C1 / N);
+    e["ioc"] = Num((observed - chance) / (N * N) * 100);
+    const long double best = (std::min(R1, C1) + std::min(R2, C2)) * N;
+    e["rioc"] = Num((observed - chance) / (best - chance) * 100);
+    const long double selection = R1 / N;
+    e["sensitivity"] = Num(A / C1);
+    e["sensitivity_quality"] = Num(std::max<long double>(0, (A * N - R1 * C1) / (C1 * R2)));
+    e["specificity"] = Num(D / C2);
+    e["specificity_quality"] = Num(std::max<long double>(0, (D * N - R2 * C2) / (C2 * R1)));
+    e["positive_predictive"] = Num(A / R1);
+    e["negative_predictive"] = Num(D / R2);
+    e["selection_ratio"] = Num(selection);
+    e["overall_accuracy"] = Num((A + D) / N);
+    if (equal) return e;  // nothing past the gate
+
+    e["pearson_chi_square_p"] = Num(std::erfc(std::sqrt(chi2 / 2)));
+    if (!anyZero) e["likelihood_ratio_p"] = Num(std::erfc(std::sqrt(g / 2)));
+    e["phi_p"] = Num(std::erfc(std::sqrt(phi * phi * N / 2)));
+    if (C == 0) {
+        e["relative_risk_word"] = Txt("Infinite");
+    } else {
+        e["relative_risk"] = Num((A / R1) / (C / R2));
+    }
+    const bool oddsPredicted = A != 0 && B != 0, oddsNotPredicted = C != 0 && D != 0;
+    if (oddsPredicted) {
+        e["odds_predicted"] = Num(A / B);
+    } else {
+        e["odds_predicted_word"] = Txt("No Odds");
+    }
+    if (oddsNotPredicted) {
+        e["odds_not_predicted"] = Num(C / D);
+    } else {
+        e["odds_not_predicted_word"] = Txt("No Odds");
+    }
+    if (oddsPredicted && oddsNotPredicted) {
+        const long double Q = delta / (A * D + B * C);
+        e["odds_ratio"] = Num(A * D / (B * C));
+        e["yule_q"] = Num(Q);
+        const long double z = Q / (0.5L * (1 - Q * Q) * std::sqrt(1 / A + 1 / B + 1 / C + 1 / D));
+        e["yule_q_p"] = Num(2 * NormalUpperTail(std::fabs(z)));
+    } else {
+        e["odds_ratio_word"] = Txt("Invalid");
+        e["yule_q_word"] = Txt("Invalid");
+    }
+    // d' with the exact quantile, the proportions 0 and 1 moved just inside.
+    long double hit = double(A / C1), falseAlarm = double(B / C2);
+    if (hit == 0) hit = 1e-13;
+    if (hit == 1) hit = 0.9999999999999;
+    if (falseAlarm == 0) falseAlarm = 1e-12;
+    if (falseAlarm == 1) falseAlarm = 0.999999999999;
+    const long double d = Quantile(hit) - Quantile(falseAlarm);
+    e["d_prime"] = Num(d);
+    e["estimated_r"] = Num(std::sqrt(d * d / (1 / (q * (1 - q)) + d * d)));
+    e["false_positive_rate"] = Num(B / C2);
+    e["false_negative_rate"] = Num(C / C1);
+    return e;
+}
+
+// Tables with each kind of word, the gate, a zero margin, a fractional count
+// and a refusal: every column is the statistic its name says, or empty with
+// the window's word beside it, or empty because it was not computed.
+TEST(Batch, EveryDataColumnIsTheStatisticItsNameSays) {
+    const std::vector<std::array<std::string, 4>> tables = {
+        {"10", "0", "3", "12"}, {"10", "5", "0", "12"}, {"0", "5", "3", "12"}, {"5", "5", "5", "5"},
+        {"0", "0", "5", "5"},   {"0.5", "3", "2", "4"}, {"-5", "5", "3", "12"}, {"10", "5", "3", "12"},
+        {"10", "5", "3", "0"},  {"1", "4", "2", "8"}};
+    std::string input = "A,B,C,D\n";
+    for (const auto& t : tables) input += t[0] + "," + t[1] + "," + t[2] + "," + t[3] + "\n";
+    const CliRun r = Cli({"--batch", "-", "--quiet"}, input);
+    const auto records = CsvRecords(r.out);
+    ASSERT_EQ(records.size(), tables.size() + 1);
+    const std::vector<std::string>& header = records[0];
+    // Unique even ignoring case.
+    for (std::size_t i = 0; i < header.size(); ++i) {
+        for (std::size_t j = 0; j < i; ++j) EXPECT_NE(Lowercase(header[i]), Lowercase(header[j])) << header[i];
+    }
+    for (std::size_t t = 0; t < tables.size(); ++t) {
+        const auto& t4 = tables[t];
+        SCOPED_TRACE(t4[0] + " " + t4[1] + " " + t4[2] + " " + t4[3]);
+        const std::map<std::string, Cell> expected = ExpectedColumns(t4);
+        const std::vector<std::string>& row = records[t + 1];
+        ASSERT_EQ(row.size(), header.size());
+        for (std::size_t c = 0; c < header.size(); ++c) {
+            const auto it = expected.find(header[c]);
+            const Cell cell = it == expected.end() ? Cell{} : it->second;
+            switch (cell.kind) {
+                case Cell::Kind::Empty: EXPECT_EQ(row[c], "") << header[c]; break;
+                case Cell::Kind::Text: EXPECT_EQ(row[c], cell.text) << header[c]; break;
+                case Cell::Kind::Number: {
+                    ASSERT_FALSE(row[c].empty()) << header[c];
+                    const long double actual = std::stold(row[c]);
+                    EXPECT_LE(std::fabs(actual - cell.number), 1e-12L * std::fabs(cell.number) + 1e-300L)
+                        << header[c] << ": " << row[c] << " against " << double(cell.number);
+                    break;
+                }
+            }
+        }
+    }
+}
+
+// --columns: the named columns only, in the order named, with the values of
+// the full output; for one table a flat JSON object.
+TEST(Columns, SelectsColumnsByNameForABatchAndForOneTable) {
+    const std::string input = "id,A,B,C,D\nm1,10,5,3,12\nm2,0,5,3,12\n";
+    const CliRun all = Cli({"--batch", "-", "--quiet"}, input);
+    const CliRun some = Cli({"--batch", "-", "--quiet", "--columns", "kappa_upper,id,kappa,yule_q_word,fisher_p"}, input);
+    ASSERT_EQ(some.status, 0) << some.err;
+    const auto full = CsvRecords(all.out), chosen = CsvRecords(some.out);
+    ASSERT_EQ(chosen.size(), 3u);
+    EXPECT_EQ(chosen[0], (std::vector<std::string>{"kappa_upper", "id", "kappa", "yule_q_word", "fisher_p"}));
+    for (std::size_t c = 0; c < chosen[0].size(); ++c) {
+        const auto at = std::find(full[0].begin(), full[0].end(), chosen[0][c]) - full[0].begin();
+        for (std::size_t row = 1; row < 3; ++row) {
+            EXPECT_EQ(chosen[row][c], full[row][static_cast<std::size_t>(at)]) << chosen[0][c];
+        }
+    }
+    EXPECT_EQ(chosen[2][3], "Invalid");
+
+    const CliRun json = Cli({"--batch", "-", "--quiet", "--json", "--columns", "id,kappa,yule_q_word"}, input);
+    const auto lines = JsonLines(json.out);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1]["id"], "m2");
+    EXPECT_TRUE(lines[0]["yule_q_word"].is_null());
+    EXPECT_EQ(lines[1]["yule_q_word"], "Invalid");
+
+    const CliRun one = Cli({"--json", "--columns", "pearson_chi_square,pearson_chi_square_p,expected_below_3", "--",
+                            "10", "5", "3", "12"});
+    ASSERT_EQ(one.status, 0) << one.err;
+    const nlohmann::json j = nlohmann::json::parse(one.out);
+    EXPECT_EQ(j.size(), 3u);
+    EXPECT_NEAR(j["pearson_chi_square"].get<double>(), 6.651583710407239, 1e-12);
+    EXPECT_NEAR(j["pearson_chi_square_p"].get<double>(), std::erfc(std::sqrt(6.651583710407239 / 2)), 1e-15);
+    EXPECT_EQ(j["expected_below_3"], false);
+}
+
+struct ColumnRefusal {
+    const char* name;
+    std::vector<std::string> args;
+    std::string input;
+    std::string err;
+};
+
+class ColumnRefusalTest : public ::testing::TestWithParam<ColumnRefusal> {};
+
+TEST_P(ColumnRefusalTest, IsRefusedWithAReason) {
+    const ColumnRefusal& c = GetParam();
+    const CliRun r = Cli(c.args, c.input);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(Contains(r.err, c.err)) << r.err;
+    EXPECT_EQ(r.out, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, ColumnRefusalTest,
+    ::testing::Values(
+        // The valid names are listed, the input's own among them.
+        ColumnRefusal{"unknown_name", {"--batch", "-", "--columns", "id,kapa"}, "id,A,B,C,D\nm,1,2,3,4\n",
+                      "unknown column \"kapa\"; the columns are: id, A, B, C, D, outcome,"},
+        ColumnRefusal{"unknown_name_one_table", {"--json", "--columns", "odds", "1", "2", "3", "4"}, "",
+                      "kappa_lower"},
+        ColumnRefusal{"one_table_text", {"--columns", "kappa", "1", "2", "3", "4"}, "",
+                      "--columns is for a batch, or for one table's --json"},
+        // Two output columns whose names differ only by case.
+        ColumnRefusal{"clash_ignoring_case", {"--batch", "-"}, "Kappa,A,B,C,D\nx,1,2,3,4\n",
+                      "two columns named \"kappa\" (ignoring case)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A row is computed only as far as the chosen columns need.
+TEST(Columns, AskOnlyForWhatTheyNeed) {
+    const auto need = [](std::vector<std::string> names) {
+        std::vector<cli::Column> chosen;
+        for (const std::string& n : names) {
+            for (const cli::Column& c : cli::DataColumns()) {
+                if (c.name == n) chosen.push_back(c);
+            }
+        }
+        EXPECT_EQ(chosen.size(), names.size());
+        const ComputeOptions o = cli::Needs(chosen);
+        return std::string(o.intervals ? "i" : "-") + (o.exactTests ? "e" : "-") + (o.dataValues ? "d" : "-");
+    };
+    EXPECT_EQ(need({"A", "kappa", "sensitivity", "odds_ratio_word"}), "---");
+    EXPECT_EQ(need({"kappa", "kappa_lower", "sensitivity_upper"}), "i--");
+    EXPECT_EQ(need({"fisher_p"}), "ie-");
+    EXPECT_EQ(need({"pearson_chi_square_p"}), "--d");
+    EXPECT_EQ(need({"d_prime"}), "--d");
+    EXPECT_EQ(need({"ratio_half_added"}), "i--");
 }
 
 }  // namespace

@@ -13,7 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "../engine/FakeWindow.h"
+#include "../mainwindow/FakeWindow.h"
+#include "engine/ResultText.h"
 
 using namespace quorvane;
 using namespace quorvane::testing;
@@ -107,17 +108,18 @@ Outcome RunCompute(Harness& h, const std::vector<std::string>& f) {
         for (int r = 0; r < kIntervalRowCount; ++r) {
             const IntervalRowInfo& info = kIntervalRows[static_cast<std::size_t>(r)];
             const IntervalRow& row = h.window.intervals->rows[static_cast<std::size_t>(r)];
-            for (const IntervalCell* c : {&row.estimate, &row.lower, &row.upper}) {
-                CheckNumberText(std::string("interval ") + info.key, c->text, info.width);
-                if (!IsWord(c->text) && !std::isfinite(c->value)) Fail("a number text for no number", info.key);
+            const double values[] = {row.estimate, row.lower, row.upper};
+            for (int c = 0; c < 3; ++c) {
+                const std::string text = IntervalText(info, values[c], c > 0).String();
+                CheckNumberText(std::string("interval ") + info.key, text, info.width);
+                if (!IsWord(text) && !std::isfinite(values[c])) Fail("a number text for no number", info.key);
             }
-            if (info.kind == IntervalKind::Proportion && std::isfinite(row.estimate.value) &&
-                !(row.lower.value <= row.estimate.value && row.estimate.value <= row.upper.value &&
-                  row.lower.value >= 0 && row.upper.value <= 1)) {
+            if (info.kind == IntervalKind::Proportion && std::isfinite(row.estimate) &&
+                !(row.lower <= row.estimate && row.estimate <= row.upper && row.lower >= 0 && row.upper <= 1)) {
                 Fail("proportion interval out of order", info.key);
             }
-            if (info.kind == IntervalKind::PValue && std::isfinite(row.estimate.value) &&
-                !(row.estimate.value >= 0 && row.estimate.value <= 1)) {
+            if (info.kind == IntervalKind::PValue && std::isfinite(row.estimate) &&
+                !(row.estimate >= 0 && row.estimate <= 1)) {
                 Fail("p-value outside 0..1", info.key);
             }
         }

@@ -314,7 +314,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Exact zeros (phi, phi/phi-max, Q, kappa, d', IOC) are not negative.
         RedCase{"exact_zero_1_2_2_4", {"1", "2", "2", "4"}, {}},
         // Yule's Q is "Invalid": the field holds the selection ratio, never negative.
-        RedCase{"yule_invalid_0_5_3_12", {"0", "5", "3", "12"}, {3, 4, 8, 9, 10, 13, 14}}),
+        RedCase{"yule_invalid_0_5_3_12", {"0", "5", "3", "12"}, {3, 4, 8, 9, 10, 13, 14}},
+        // No association, but phi/phi-max is stored as about -7e-18: its row
+        // reads its own field (crimson), not phi's (exactly 0).
+        RedCase{"phi_max_own_sign_1_4_2_8", {"1", "4", "2", "8"}, {4}}),
     [](const ::testing::TestParamInfo<RedCase>& info) { return std::string(info.param.name); });
 
 TEST(ReportDocument, IntervalTableShowsTheSectionOfTheSameComputation) {
