@@ -102,22 +102,36 @@ struct Plain {
     double values[40];
 };
 
-double Tail(double x) {
-    // The window's continued fraction for Q(1/2, x/2) (x >= 3 here).
-    const double a = 0.5;
-    x = Store(0.5L * x);
-    double b = Store(Ext{x} + 1 - a), c = 1e31, d = Store(Div(1, b)), h = d;
+double Tail(double statistic) {
+    // The window's Q(1/2, x/2): its series below 3, its continued fraction
+    // (modified Lentz, tiny 1e-31) from 3, to 1e-6.
+    if (std::fabs(statistic) <= 1e-4L) return 1;
+    const double a = 0.5, x = Store(0.5L * statistic), lnGammaHalf = 0.5723649429247001;
+    if (Ext{a} + 1 > x) {
+        double ap = a, sum = Store(Div(1, a)), term = sum;
+        for (int n = 0; n < 100; ++n) {
+            ap = Store(Ext{ap} + 1);
+            term = Store(Div(Ext{term} * x, ap));
+            sum = Store(Ext{sum} + term);
+            if (std::fabs(Ext{term}) < std::fabs(Ext{sum}) * 1e-6L) break;
+        }
+        return Store(1 - Ext{sum} * Exp(-Ext{x} + Ext{a} * Ln(x) - lnGammaHalf));
+    }
+    constexpr double kTiny = 1e-31;
+    double b = Store(Ext{x} + 1 - a), c = Store(Div(1, kTiny)), d = Store(Div(1, b)), h = d;
     for (int i = 1; i <= 100; ++i) {
         const double an = Store(-static_cast<Ext>(i) * (i - Ext{a}));
         b = Store(Ext{b} + 2);
         d = Store(Ext{an} * d + b);
+        if (std::fabs(d) < kTiny) d = kTiny;
         c = Store(b + Div(an, c));
+        if (std::fabs(c) < kTiny) c = kTiny;
         d = Store(Div(1, d));
         const double del = Store(Ext{d} * c);
         h = Store(Ext{h} * del);
         if (std::fabs(Ext{del} - 1) < 1e-6L) break;
     }
-    return Store(Exp(-Ext{x} + Ext{a} * Ln(x) - 0.5723649429247001) * h);
+    return Store(Exp(-Ext{x} + Ext{a} * Ln(x) - lnGammaHalf) * h);
 }
 
 double Deviate(double p) {

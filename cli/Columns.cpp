@@ -148,7 +148,7 @@ public:
     CsvRecord& operator=(const CsvRecord&) = delete;
 
     void Add(const Field& f) {
-        Room(32);
+        Room(56);  // a number needs 48 bytes of room
         if (!first_) *p_++ = separator_;
         first_ = false;
         switch (f.type) {
@@ -205,7 +205,7 @@ const std::vector<Column>& DataColumns() {
 }
 
 ComputeOptions Needs(const std::vector<Column>& columns) {
-    ComputeOptions o{false, false, false};
+    ComputeOptions o{false, false, false, false};  // no column shows the window's approximations
     for (const Column& c : columns) {
         if (IsIntervalColumn(c.kind)) {
             o.intervals = true;

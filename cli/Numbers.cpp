@@ -1,6 +1,8 @@
 #include "Numbers.h"
 
+#include <bit>
 #include <charconv>
+#include <cstring>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -29,55 +31,88 @@ std::size_t WholeNumberText(double v, char* buf) {
     return static_cast<std::size_t>(end - buf);
 }
 
-// The decimal digits of n (below 10^17, at least one digit), right-aligned so
-// that they end at `end`, two at a time; returns where they start.
-char* Digits(std::uint64_t n, char* end) {
-    static constexpr char kPairs[] =
-        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-        "8081828384858687888990919293949596979899";
-    char* q = end;
-    const auto pair = [&q](std::uint32_t twoDigits) {
-        const std::size_t at = std::size_t{2} * twoDigits;
-        q -= 2;
-        q[0] = kPairs[at];
-        q[1] = kPairs[at + 1];
-    };
-    if (n >= 100000000) {
-        // Eight digits as two fours as four pairs: a tree of divisions, not a chain.
-        const auto low = static_cast<std::uint32_t>(n % 100000000);
-        const std::uint32_t upper4 = low / 10000, lower4 = low % 10000;
-        pair(lower4 % 100);
-        pair(lower4 / 100);
-        pair(upper4 % 100);
-        pair(upper4 / 100);
-        n /= 100000000;
+// Eight decimal digits of x (below 10^8) as ASCII, the most significant in
+// the lowest byte, so that a little-endian store writes them in order: both
+// halves split at once in one 64-bit word (four, then two, then one digit
+// per lane), multiplications in place of divisions.
+[[gnu::always_inline]] inline std::uint64_t Ascii8(std::uint32_t x) {
+    const std::uint64_t y = (x / 10000) | (static_cast<std::uint64_t>(x % 10000) << 32);
+    const std::uint64_t hundreds = ((y * 10486) >> 20) & 0x0000007F0000007FULL;  // y / 100 in each 32-bit lane
+    const std::uint64_t pairs = hundreds | ((y - hundreds * 100) << 16);
+    const std::uint64_t tens = ((pairs * 103) >> 10) & 0x000F000F000F000FULL;  // / 10 in each 16-bit lane
+    return (tens | ((pairs - tens * 10) << 8)) | 0x3030303030303030ULL;
+}
+
+constexpr std::uint64_t kPow10[] = {1,
+                                    10,
+                                    100,
+                                    1000,
+                                    10000,
+                                    100000,
+                                    1000000,
+                                    10000000,
+                                    100000000,
+                                    1000000000,
+                                    10000000000,
+                                    100000000000,
+                                    1000000000000,
+                                    10000000000000,
+                                    100000000000000,
+                                    1000000000000000,
+                                    10000000000000000,
+                                    100000000000000000};
+
+// The number of decimal digits of s (1 to 17).
+int DigitCount(std::uint64_t s) {
+    const int guess = (std::bit_width(s | 1) * 1233) >> 12;  // log10 from log2, at most one too small
+    return guess + (s >= kPow10[guess] ? 1 : 0);
+}
+
+[[gnu::always_inline]] inline void Store8(char* p, std::uint64_t v) { std::memcpy(p, &v, 8); }
+
+using Digits16 = unsigned __int128;
+
+// Sixteen digits of s (below 10^16, with leading zeros) as ASCII, the most
+// significant in the lowest byte.
+[[gnu::always_inline]] inline Digits16 Ascii16(std::uint64_t s) {
+    return Digits16{Ascii8(static_cast<std::uint32_t>(s % 100000000))} << 64 |
+           Ascii8(static_cast<std::uint32_t>(s / 100000000));
+}
+
+// Writes the n digits of s (n <= 17, s < 10^n) at `out`, with a point after
+// the first `point` of them (none when point < 0 or point >= n); returns the
+// end. The digits are laid out in registers and stored in one or two wide
+// stores, the point shifted in: few branches, and no byte written and read
+// back. It may write up to 17 bytes of scratch past the end.
+char* DigitsWithPoint(char* out, std::uint64_t s, int n, int point) {
+    if (point >= n) point = -1;
+    if (n == 17) {
+        const std::uint64_t top = s / 10000000000000000;
+        *out++ = static_cast<char>('0' + top);
+        s -= top * 10000000000000000;
+        n = 16;
+        if (point >= 0) --point;  // 0: the point comes first
     }
-    auto high = static_cast<std::uint32_t>(n);  // below 10^9 now
-    if (high >= 100000) {  // four more digits as two pairs, beside the rest
-        const std::uint32_t four = high % 10000;
-        high /= 10000;
-        pair(four % 100);
-        pair(four / 100);
+    const Digits16 digits = Ascii16(s) >> (8 * (16 - n));  // the n digits in the low bytes
+    if (point < 0) {
+        std::memcpy(out, &digits, 16);
+        return out + n;
     }
-    while (high >= 100) {
-        pair(high % 100);
-        high /= 100;
-    }
-    if (high >= 10) {
-        pair(high);
-    } else {
-        *--q = static_cast<char>('0' + high);
-    }
-    return q;
+    const int k = point;  // 0 to 15
+    const Digits16 kept = digits & ((Digits16{1} << (8 * k)) - 1);
+    const Digits16 moved = digits >> (8 * k);
+    const Digits16 laid = kept | (Digits16{'.'} << (8 * k)) | (k < 15 ? moved << (8 * (k + 1)) : 0);
+    std::memcpy(out, &laid, 16);
+    // Sixteen digits and a point are seventeen bytes: the last one apart.
+    if (n == 16) out[16] = static_cast<char>(moved >> (8 * (15 - k)));
+    return out + n + 1;
 }
 
 // The shortest text that reads back to v (finite), laid out as std::to_chars
 // lays it out: plain digits or the exponent form "d.ddde+XX", whichever is
 // shorter, plain on a tie. The digits come from fmt's Dragonbox search, which
 // takes a third of the time of the standard library's conversion; the layout
-// is ours, written in place byte by byte (reading back freshly written bytes
-// in wider blocks would stall the processor).
+// is ours, written in place in 8-byte blocks.
 char* ShortestText(char* p, double v) {
     if (v == 0) {
         if (std::signbit(v)) *p++ = '-';
@@ -88,15 +123,9 @@ char* ShortestText(char* p, double v) {
         *p++ = '-';
         v = -v;
     }
-    static constexpr std::uint64_t kPow10[] = {1,           10,           100,           1000,
-                                               10000,       100000,       1000000,       10000000,
-                                               100000000,   1000000000,   10000000000,   100000000000,
-                                               1000000000000, 10000000000000, 100000000000000,
-                                               1000000000000000, 10000000000000000};
     const auto decimal = fmt::detail::dragonbox::to_decimal(v);
     const std::uint64_t significand = decimal.significand;  // below 10^17
-    int n = 17;
-    while (n > 1 && significand < kPow10[n - 1]) --n;
+    const int n = DigitCount(significand);
     const int e = decimal.exponent;  // v = significand x 10^e
     const int exponent = e + n - 1;  // of the exponent form
     const int exponentDigits = std::abs(exponent) >= 100 ? 3 : 2;
@@ -108,28 +137,13 @@ char* ShortestText(char* p, double v) {
             // standard library writes all its exact digits.
             return std::to_chars(p, p + 32, v).ptr;
         }
-        if (e == 0) {
-            Digits(significand, p + n);
-            return p + n;
-        }
-        if (n + e > 0) {  // digits, a point, digits
-            const int whole = n + e;
-            Digits(significand, p + n + 1);
-            for (int i = 0; i < whole; ++i) p[i] = p[i + 1];
-            p[whole] = '.';
-            return p + n + 1;
-        }
+        if (n + e > 0) return DigitsWithPoint(p, significand, n, n + e);  // digits, a point (none when e is 0), digits
         const int zeros = -(n + e);  // "0.", zeros, the digits
-        *p++ = '0';
-        *p++ = '.';
-        for (int i = 0; i < zeros; ++i) *p++ = '0';
-        Digits(significand, p + n);
-        return p + n;
+        Store8(p, 0x3030303030302E30ULL);  // "0.000000"
+        if (zeros > 6) std::memset(p + 8, '0', static_cast<std::size_t>(zeros - 6));
+        return DigitsWithPoint(p + 2 + zeros, significand, n, -1);
     }
-    Digits(significand, p + n + 1);
-    p[0] = p[1];
-    if (n > 1) p[1] = '.';
-    p += n > 1 ? n + 1 : 1;
+    p = DigitsWithPoint(p, significand, n, 1);
     *p++ = 'e';
     *p++ = exponent < 0 ? '-' : '+';
     int magnitude = std::abs(exponent);

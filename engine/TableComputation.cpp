@@ -158,11 +158,21 @@ double WindowChiSquareTail(double statistic) {
     return Ext{a} + 1 > x ? GammaSeries(a, x) : GammaFraction(a, x);
 }
 
+// The data values come from Boost.Math in double precision (its default
+// promotes a double to long double, which costs several times as much for
+// no accuracy a double can hold).
+using DoublePolicy = boost::math::policies::policy<boost::math::policies::promote_double<false>>;
+
 // The same tail to double precision, for data consumers.
-double ChiSquareTail(double statistic) { return boost::math::gamma_q(0.5, statistic / 2); }
+double ChiSquareTail(double statistic) { return boost::math::gamma_q(0.5, statistic / 2, DoublePolicy()); }
+
+// The two-sided normal probability of |z|.
+double TwoSidedNormal(double z) { return boost::math::erfc(std::fabs(z) / std::sqrt(2.0), DoublePolicy()); }
 
 // The exact standard normal quantile.
-double NormalQuantile(double p) { return boost::math::quantile(boost::math::normal_distribution<double>(), p); }
+double NormalQuantile(double p) {
+    return boost::math::quantile(boost::math::normal_distribution<double, DoublePolicy>(), p);
+}
 
 // ---------------------------------------------------------------------------
 
@@ -170,10 +180,12 @@ class Computation {
 public:
     Computation(TableResult& r, const ComputeOptions& o) : r_(r), o_(o) {}
 
-    void Run(const CountReader& read);
+    template <typename Reader>
+    void Run(const Reader& read);
 
 private:
-    bool CheckEntries(const CountReader& read);
+    template <typename Reader>
+    bool CheckEntries(const Reader& read);
     void ParseCounts();
     void Margins();
     bool CheckNegativeCounts();
@@ -199,12 +211,6 @@ private:
         return v;
     }
     void SetWord(std::size_t row, Word w) { r_.statistics[row].shown = Value::Of(w); }
-    // A row's probability: the window's (its own approximation) and, for
-    // data consumers, the accurate one.
-    void SetProbability(std::size_t row, double shown, double accurate) {
-        r_.statistics[row].shownProbability = Value::Of(shown);
-        r_.statistics[row].probability = accurate;
-    }
     double Count(int i) const { return r_.counts[static_cast<std::size_t>(i)]; }
     double Shown(std::size_t row) const { return r_.statistics[row].shown.number; }
 
@@ -213,7 +219,8 @@ private:
     std::array<ParsedEntry, 4> parsed_{};
 };
 
-void Computation::Run(const CountReader& read) {
+template <typename Reader>
+void Computation::Run(const Reader& read) {
     r_.stage = Stage::EntryCheck;
     if (!CheckEntries(read)) return;
     r_.stage = Stage::Parse;
@@ -261,7 +268,8 @@ void Computation::Run(const CountReader& read) {
 // ---------------------------------------------------------------------------
 // Entries, margins and validation
 
-bool Computation::CheckEntries(const CountReader& read) {
+template <typename Reader>
+bool Computation::CheckEntries(const Reader& read) {
     for (int i = 0; i < 4; ++i) {
         std::string& text = r_.input[static_cast<std::size_t>(i)];
         text = read(i);
@@ -455,11 +463,13 @@ void Computation::Coefficients() {
 void Computation::TailProbabilities() {
     WorkingValues& w = r_.working;
     const auto probability = [this](std::size_t row, double statistic) {
-        SetProbability(row, WindowChiSquareTail(statistic), o_.dataValues ? ChiSquareTail(statistic) : kNotComputed);
+        Statistic& s = r_.statistics[row];
+        if (o_.windowValues) s.shownProbability = Value::Of(WindowChiSquareTail(statistic));
+        if (o_.dataValues) s.probability = ChiSquareTail(statistic);
     };
     probability(kPearson, Shown(kPearson));
     if (*w.likelihoodRatioInvalid) {
-        r_.statistics[kLikelihoodRatio].shownProbability = Value::Of(Word::NotApplicable);
+        if (o_.windowValues) r_.statistics[kLikelihoodRatio].shownProbability = Value::Of(Word::NotApplicable);
     } else {
         probability(kLikelihoodRatio, Shown(kLikelihoodRatio));
     }
@@ -500,7 +510,7 @@ void Computation::OddsAndYuleQ() {
     if (!oddsPredicted || !oddsNotPredicted) {
         SetWord(kOddsRatio, Word::Invalid);
         SetWord(kYuleQ, Word::Invalid);
-        r_.statistics[kYuleQ].shownProbability = Value::Of(Word::Invalid);
+        if (o_.windowValues) r_.statistics[kYuleQ].shownProbability = Value::Of(Word::Invalid);
         return;
     }
     Set(kOddsRatio, Store(Div(Shown(kOddsPredicted), Shown(kOddsNotPredicted))));
@@ -524,6 +534,8 @@ void Computation::OddsAndYuleQ() {
         // the one for z beyond the cap, not the one for z = 0.
         w.yuleQZ = std::copysign(kInfinity, Q);
     }
+    if (o_.dataValues) r_.statistics[kYuleQ].probability = TwoSidedNormal(w.yuleQZ);
+    if (!o_.windowValues) return;
     double zc = std::fabs(w.yuleQZ);
     if (zc > 5.612) zc = 5.612;
     const double phi = Store(0.39894228L * Exp(-(Ext{zc} * zc) / 2));
@@ -538,9 +550,7 @@ void Computation::OddsAndYuleQ() {
         p = Store(0.0009399171L + 0.8022482L * p1 - 0.3359838L * p1 * p1 + 0.203449L * p1 * p1 * p1 -
                   0.05086613L * p1 * p1 * p1 * p1);
     }
-    // The data's probability: two-sided, the normal tail of |z| doubled.
-    SetProbability(kYuleQ, Store(Ext{p} / 2),
-                   o_.dataValues ? boost::math::erfc(std::fabs(w.yuleQZ) / std::sqrt(2.0)) : kNotComputed);
+    r_.statistics[kYuleQ].shownProbability = Value::Of(Store(Ext{p} / 2));
 }
 
 // ---------------------------------------------------------------------------
@@ -605,16 +615,33 @@ double InverseNormal(double p) {
     return p < 0.5 ? -x : x;
 }
 
-void ComputeTable(TableResult& out, const CountReader& read, const ComputeOptions& options) {
-    // Every field back to "not computed", keeping the strings' room.
-    std::array<std::string, 4> input = std::move(out.input);
-    std::string message = std::move(out.message);
-    out = TableResult{};
-    out.input = std::move(input);
-    for (std::string& s : out.input) s.clear();
-    message.clear();
-    out.message = std::move(message);
+namespace {
 
+// Every field back to "not computed", in place: the strings keep their room
+// (a batch reuses one result for millions of tables).
+void Reset(TableResult& out) {
+    for (std::string& s : out.input) s.clear();
+    out.counts.fill(kNotComputed);
+    out.margins = {};
+    out.marginsShown = false;
+    out.outcome = Outcome::Complete;
+    out.stage = Stage::Done;
+    out.message.clear();
+    out.refusedCell = -1;
+    out.fault = FloatFault::InvalidOperation;
+    // (Copies of blank values: one block copy each, not a loop of stores.)
+    static const std::array<Statistic, kGridRowCount> kBlankStatistics{};
+    static const WorkingValues kBlankWorking{};
+    out.statistics = kBlankStatistics;
+    out.working = kBlankWorking;
+    out.zeroCells = {};
+    out.expectedBelow3.reset();
+    out.intervals.reset();
+}
+
+template <typename Reader>
+void Compute(TableResult& out, const Reader& read, const ComputeOptions& options) {
+    Reset(out);
     Computation c(out, options);
     try {
         c.Run(read);
@@ -625,9 +652,11 @@ void ComputeTable(TableResult& out, const CountReader& read, const ComputeOption
     }
 }
 
+}  // namespace
+
 TableResult ComputeTable(const CountReader& read, const ComputeOptions& options) {
     TableResult out;
-    ComputeTable(out, read, options);
+    Compute(out, read, options);
     return out;
 }
 
@@ -638,7 +667,12 @@ TableResult ComputeTable(const std::array<std::string, 4>& counts, const Compute
 }
 
 void ComputeTable(TableResult& out, const std::array<std::string, 4>& counts, const ComputeOptions& options) {
-    ComputeTable(out, [&counts](int cell) { return counts[static_cast<std::size_t>(cell)]; }, options);
+    Compute(out, [&counts](int cell) -> const std::string& { return counts[static_cast<std::size_t>(cell)]; },
+            options);
+    // The counts as given, all four (reading stops at an empty one).
+    for (std::size_t i = 0; i < 4; ++i) {
+        if (out.input[i].size() != counts[i].size()) out.input[i] = counts[i];
+    }
 }
 
 }  // namespace quorvane

@@ -99,12 +99,14 @@ struct WorkingValues {
 
 // What a computation works out. A front end that writes only some numbers
 // needs less: the interval section and its exact tests cost more than the
-// rest, and the data values (accurate probabilities, d' from the exact
-// quantile) are of no use to the window.
+// rest, the data values (accurate probabilities, d' from the exact quantile)
+// are of no use to the window, and the window's own approximations of the
+// probabilities are of no use to data.
 struct ComputeOptions {
     bool intervals = true;
-    bool exactTests = true;  // Fisher's and McNemar's tests in the interval section
-    bool dataValues = true;  // Statistic::value and ::probability
+    bool exactTests = true;    // Fisher's and McNemar's tests in the interval section
+    bool dataValues = true;    // Statistic::probability and the exact d' and r
+    bool windowValues = true;  // the probability column as the window shows it
 };
 
 struct TableResult {

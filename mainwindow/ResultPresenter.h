@@ -55,7 +55,7 @@ private:
 
     WindowOps& window_;
     std::string decimalSeparator_;
-    ComputeOptions options_{true, true, false};
+    ComputeOptions options_{true, true, false, true};
     TableStats stats_;
     bool countsAccepted_ = false;
     std::shared_ptr<const IntervalSection> intervals_;
