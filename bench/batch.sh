@@ -1,19 +1,25 @@
 #!/usr/bin/env bash
-# Wall time (median of RUNS runs) of quorvane-cli --batch on 1,000,000 random
-# tables (counts 1 to 1000) written to CSV with every statistic and the
-# interval section, and in the same run of a vectorised NumPy script writing
-# the grids' statistics and the Wilson intervals as text (bench/numpy_batch.py;
-# Debian's python3-numpy, installed here when missing). Needs a build in
-# build/ (or the build directory given).
+# Wall and CPU time (medians of RUNS runs) of quorvane-cli --batch on
+# 1,000,000 random tables (counts 1 to 1000): every column written into a
+# pipe; and the columns a typical vectorised script writes (id, the counts,
+# the Pearson chi-square and its p, kappa, sensitivity and specificity with
+# their Wilson limits) from quorvane-cli --columns, from a vectorised NumPy
+# script (bench/numpy_columns.py) and from a vectorised R script
+# (bench/r_columns.R), all in the same run. Installs Debian's python3-numpy
+# and r-base-core when missing. Needs a build in build/ (or the build
+# directory given).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 runs=${RUNS:-3}
 rows=${ROWS:-1000000}
 
-if ! /usr/bin/python3 -c 'import numpy' 2>/dev/null; then
+missing=()
+/usr/bin/python3 -c 'import numpy' 2>/dev/null || missing+=(python3-numpy)
+command -v Rscript >/dev/null 2>&1 || missing+=(r-base-core)
+if ((${#missing[@]})); then
   sudo=$([[ $(id -u) == 0 ]] || echo sudo)
-  $sudo apt-get install -y python3-numpy >/dev/null
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
 # The files live in RAM when the machine has /dev/shm: the figure is then the
@@ -22,24 +28,34 @@ if [[ -d /dev/shm && -w /dev/shm ]]; then work=$(mktemp -d -p /dev/shm); else wo
 trap 'rm -rf "$work"' EXIT
 bash bench/make_tables.sh "$rows" > "$work/tables.csv"
 
-median_ms() {  # command...: the median wall time of RUNS runs, in ms
-  local times=()
+# Wall and CPU (user + system, in ms) of one command line.
+timed() {
+  /usr/bin/time -f '%e %U %S' bash -c "$1" 2>&1 >/dev/null | tail -1 |
+    awk '{ printf "%d %d\n", $1 * 1000, ($2 + $3) * 1000 }'
+}
+medians() {  # command: the median wall and median CPU of RUNS runs, in ms
+  local walls=() cpus=()
   for ((i = 0; i < runs; i++)); do
-    local t0 t1
-    t0=$(date +%s%N)
-    "$@"
-    t1=$(date +%s%N)
-    times+=($(((t1 - t0) / 1000000)))
+    read -r w c < <(timed "$1")
+    walls+=("$w")
+    cpus+=("$c")
   done
-  printf '%s\n' "${times[@]}" | sort -n | sed -n "$(((runs + 1) / 2))p"
+  local mid=$(((runs + 1) / 2))
+  echo "$(printf '%s\n' "${walls[@]}" | sort -n | sed -n "${mid}p") $(printf '%s\n' "${cpus[@]}" | sort -n | sed -n "${mid}p")"
 }
 
-cli_ms=$(median_ms sh -c "'$build/quorvane-cli' --batch '$work/tables.csv' --quiet > '$work/results.csv' 2>/dev/null")
-cli_bytes=$(stat -c %s "$work/results.csv")
-numpy_ms=$(median_ms sh -c "/usr/bin/python3 bench/numpy_batch.py '$work/tables.csv' > '$work/numpy.csv'")
-numpy_bytes=$(stat -c %s "$work/numpy.csv")
-awk -v c="$cli_ms" -v cb="$cli_bytes" -v n="$numpy_ms" -v nb="$numpy_bytes" 'BEGIN {
-  printf "batch_1m_seconds %.1f\nbatch_1m_output_mb %.0f\n", c / 1000, cb / 1e6
-  printf "numpy_1m_seconds %.1f\nnumpy_1m_output_mb %.0f\n", n / 1000, nb / 1e6
-  printf "numpy_over_cli %.1f\n", n / c
+columns=id,A,B,C,D,pearson_chi_square,pearson_chi_square_p,kappa,sensitivity,sensitivity_lower,sensitivity_upper,specificity,specificity_lower,specificity_upper
+cli=$(realpath "$build/quorvane-cli")
+read -r all_ms all_cpu < <(medians "'$cli' --batch '$work/tables.csv' --quiet 2>/dev/null | cat > '$work/all.csv'")
+all_bytes=$(stat -c %s "$work/all.csv")
+read -r cli_ms cli_cpu < <(medians "'$cli' --batch '$work/tables.csv' --quiet --columns $columns 2>/dev/null > '$work/cli.csv'")
+read -r numpy_ms numpy_cpu < <(medians "/usr/bin/python3 bench/numpy_columns.py '$work/tables.csv' > '$work/numpy.csv'")
+read -r r_ms r_cpu < <(medians "Rscript bench/r_columns.R '$work/tables.csv' > '$work/r.csv'")
+awk -v a="$all_ms" -v ac="$all_cpu" -v ab="$all_bytes" -v c="$cli_ms" -v cc="$cli_cpu" \
+    -v n="$numpy_ms" -v nc="$numpy_cpu" -v r="$r_ms" -v rc="$r_cpu" 'BEGIN {
+  printf "batch_all_seconds %.2f\nbatch_all_cpu_seconds %.2f\nbatch_all_output_mb %.0f\n", a / 1000, ac / 1000, ab / 1e6
+  printf "columns_cli_seconds %.2f\ncolumns_cli_cpu_seconds %.2f\n", c / 1000, cc / 1000
+  printf "columns_numpy_seconds %.2f\ncolumns_numpy_cpu_seconds %.2f\n", n / 1000, nc / 1000
+  printf "columns_r_seconds %.2f\ncolumns_r_cpu_seconds %.2f\n", r / 1000, rc / 1000
+  printf "numpy_over_cli %.1f\nr_over_cli %.1f\n", n / c, r / c
 }'

@@ -295,7 +295,7 @@ TEST(Batch, WritesOneRowPerInputRowAndGoesOnPastBadOnes) {
     EXPECT_EQ(lines[0].rfind("id,note,A,B,C,D,outcome,message,stage,a_plus_b,c_plus_d,a_plus_c,b_plus_d,n,"
                              "expected_a,", 0), 0u)
         << lines[0];
-    EXPECT_EQ(lines[1].rfind("m1,\"a, quoted\",10,5,3,12,complete,,done,15,15,13,17,30,6.5,8.5,6.5,8.5,,false,", 0), 0u)
+    EXPECT_EQ(lines[1].rfind("m1,\"a, quoted\",10,5,3,12,complete,,done,15,15,13,17,30,6.5,8.5,6.5,8.5,,FALSE,", 0), 0u)
         << lines[1];
     EXPECT_EQ(lines[2].rfind("m2,x,-5,5,3,12,refused,Cell A value is < 0. This is impossible - please respecify,", 0), 0u);
     EXPECT_EQ(lines[3].rfind("m3,,,,,,unreadable,line 4: 4 fields where the header has 6,", 0), 0u) << lines[3];
@@ -712,7 +712,7 @@ std::map<std::string, Cell> ExpectedColumns(const std::array<std::string, 4>& gi
         if (x[i] == 0) zero += zero.empty() ? letters[i] : std::string(" ") + letters[i];
     }
     e["zero_cells"] = Txt(zero);
-    e["expected_below_3"] = Txt(low ? "true" : "false");
+    e["expected_below_3"] = Txt(low ? "TRUE" : "FALSE");
 
     // The interval section, by its own keys.
     const IntervalSection section = ComputeIntervals(double(A), double(B), double(C), double(D));
@@ -731,7 +731,7 @@ std::map<std::string, Cell> ExpectedColumns(const std::array<std::string, 4>& gi
             e[std::string(info.key) + "_upper"] = number(row.upper);
         }
     }
-    e["ratio_half_added"] = Txt(section.halfAdded ? "true" : "false");
+    e["ratio_half_added"] = Txt(section.halfAdded ? "TRUE" : "FALSE");
 
     if (R1 == 0 || R2 == 0 || C1 == 0 || C2 == 0) {
         e["outcome"] = Txt("error");
