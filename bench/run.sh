@@ -13,7 +13,9 @@ engine=$("$build/bench/engine_bench" --benchmark_repetitions=10 --benchmark_repo
 median() { awk -F, -v name="\"$1_median\"" '$1 == name { print $4 }' <<<"$engine"; }  # CPU time
 engine_ns=$(median BM_Compute_10_5_3_12)
 no_intervals_ns=$(median BM_Compute_NoIntervals_10_5_3_12)
-arithmetic_ns=$(median BM_ComputeTable_Arithmetic_10_5_3_12)
+numbers_ns=$(median BM_NumbersOnly_10_5_3_12)
+data_ns=$(median BM_NumbersOnly_DataValues_10_5_3_12)
+arithmetic_ns=$(median BM_Arithmetic_10_5_3_12)
 intervals_ns=$(median BM_Intervals_10_5_3_12)
 row_compute_ns=$(median BM_BatchRowCompute)
 row_output_ns=$(median BM_BatchRowOutput)
@@ -27,11 +29,13 @@ value() { awk -v key="$1" -v n="$2" '$1 == key { if (++seen == n) print $2 }' <<
 
 printf '| what | median |\n|---|---|\n'
 us() { awk -v ns="$1" 'BEGIN { printf "%.2f", ns / 1000 }'; }
-printf '| Compute of 10, 5, 3, 12, engine alone, without the interval section (computed, recorded, replayed onto a null window) | %s µs (the arithmetic alone, no texts and no writes: %s µs) |\n' \
-  "$(us "$no_intervals_ns")" "$(us "$arithmetic_ns")"
-printf '| the same with the interval section | %s µs |\n' "$(us "$engine_ns")"
+printf '| numbers-only computation of 10, 5, 3, 12 without the interval section (the result, no texts) | %s µs (the arithmetic alone: %s µs; %s times) |\n' \
+  "$(us "$numbers_ns")" "$(us "$arithmetic_ns")" "$(awk -v a="$numbers_ns" -v b="$arithmetic_ns" 'BEGIN { printf "%.2f", a / b }')"
+printf '| the same with the data values (accurate probabilities, exact d'"'"') | %s µs |\n' "$(us "$data_ns")"
+printf '| Compute of 10, 5, 3, 12 through the presenter onto a window that keeps nothing (texts, colours, record), without / with the interval section | %s µs / %s µs |\n' \
+  "$(us "$no_intervals_ns")" "$(us "$engine_ns")"
 printf '| interval section of 10, 5, 3, 12 | %s µs |\n' "$(us "$intervals_ns")"
-printf '| one batch row of a random table (counts 1 to 1000): computed / written as CSV numbers | %s µs / %s µs |\n' \
+printf '| one batch row of a random table (counts 1 to 1000), every column: computed / written as CSV | %s µs / %s µs |\n' \
   "$(us "$row_compute_ns")" "$(us "$row_output_ns")"
 printf '| interval section, slowest table with N = 2147483647 (balanced margins) | %.0f µs |\n' "$worst_us"
 printf '| Compute click through the real window, CPU time (the same table again: nothing is redrawn) | %s µs |\n' "$(value compute_click_us 1)"
@@ -43,6 +47,8 @@ printf '| start to main window shown | %s ms (bare Qt window: %s ms) |\n' "$(val
 printf '| peak RSS | %s kB (bare Qt window: %s kB) |\n' "$(value peak_rss_kb 2)" "$(value peak_rss_kb 1)"
 batch=$(bash bench/batch.sh "$build")
 bvalue() { awk -v key="$1" '$1 == key { print $2 }' <<<"$batch"; }
-printf '| 1,000,000 random tables through `quorvane-cli --batch` to CSV (%s MB), wall time, median of 3 | %s s (a vectorised NumPy script writing the grids'"'"' statistics and the Wilson intervals, %s MB: %s s, %s times as long) |\n' \
-  "$(bvalue batch_1m_output_mb)" "$(bvalue batch_1m_seconds)" "$(bvalue numpy_1m_output_mb)" "$(bvalue numpy_1m_seconds)" \
-  "$(bvalue numpy_over_cli)"
+printf '| 1,000,000 random tables through `quorvane-cli --batch` to CSV, every column (%s MB), into a pipe: wall / CPU, median of 3 | %s s / %s s |\n' \
+  "$(bvalue batch_all_output_mb)" "$(bvalue batch_all_seconds)" "$(bvalue batch_all_cpu_seconds)"
+printf '| the same tables, the 14 columns a typical script writes (id, counts, Pearson chi-square and p, kappa, sensitivity and specificity with Wilson limits): quorvane-cli / NumPy / R, wall, median of 3 | %s s / %s s / %s s (NumPy %s times as long, R %s times) |\n' \
+  "$(bvalue columns_cli_seconds)" "$(bvalue columns_numpy_seconds)" "$(bvalue columns_r_seconds)" \
+  "$(bvalue numpy_over_cli)" "$(bvalue r_over_cli)"

@@ -1,6 +1,5 @@
 #include "Columns.h"
 
-#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -154,7 +153,7 @@ public:
         first_ = false;
         switch (f.type) {
             case Field::Type::Empty: break;
-            case Field::Type::Number: Number(f.number); break;
+            case Field::Type::Number: p_ = WriteShortest(p_, f.number); break;
             case Field::Type::Flag: Copy(f.flag ? "TRUE" : "FALSE"); break;  // as R reads a logical column
             case Field::Type::Text:
                 if (f.text.size() < 64 && Plain(f.text)) {
@@ -173,25 +172,6 @@ public:
     }
 
 private:
-    // A number's text. The same value under two names (the overall accuracy
-    // and the interval section's accuracy, phi and the Matthews
-    // correlation, ...) is formatted once and its text copied: the digit
-    // search is most of a row's cost.
-    void Number(double v) {
-        std::uint64_t bits;
-        std::memcpy(&bits, &v, sizeof bits);
-        const unsigned slot = static_cast<unsigned>((bits * 0x9E3779B97F4A7C15ULL) >> 60);
-        Seen& seen = seen_[slot];
-        if ((valid_ >> slot & 1U) != 0 && seen.bits == bits) {
-            std::memcpy(p_, buffer_ + seen.offset, 32);  // (the room of a number; the text is shorter)
-            p_ += seen.length;
-            return;
-        }
-        char* const start = p_;
-        p_ = WriteShortest(p_, v);
-        seen = {bits, static_cast<std::uint16_t>(start - buffer_), static_cast<std::uint8_t>(p_ - start)};
-        valid_ |= 1U << slot;
-    }
     bool Plain(std::string_view s) const {
         for (char ch : s) {
             if (ch == separator_ || ch == '"' || ch == '\n' || ch == '\r') return false;
@@ -208,7 +188,6 @@ private:
     void Flush() {
         out_.append(buffer_, p_);
         p_ = buffer_;
-        valid_ = 0;  // the texts seen are gone from the buffer
     }
 
     std::string& out_;
@@ -216,13 +195,6 @@ private:
     char buffer_[4096];
     char* p_ = buffer_;
     bool first_ = true;
-    struct Seen {
-        std::uint64_t bits;
-        std::uint16_t offset;
-        std::uint8_t length;
-    };
-    std::array<Seen, 16> seen_;  // by a hash of the value; valid_ says which hold one
-    unsigned valid_ = 0;
 };
 
 }  // namespace
