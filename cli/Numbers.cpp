@@ -64,7 +64,7 @@ constexpr std::uint64_t kPow10[] = {1,
 
 // The number of decimal digits of s (1 to 17).
 int DigitCount(std::uint64_t s) {
-    const int guess = (std::bit_width(s | 1) * 1233) >> 12;  // log10 from log2, at most one too small
+    const auto guess = static_cast<int>((std::bit_width(s | 1) * 1233) >> 12);  // log10 from log2, at most one too small
     return guess + (s >= kPow10[guess] ? 1 : 0);
 }
 

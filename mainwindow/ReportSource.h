@@ -51,7 +51,7 @@ public:
         cells_[{grid, column, row}] = std::move(text);
     }
     void SetStats(const TableStats& stats) { stats_ = stats; }
-    void SetIntervals(std::optional<IntervalSection> intervals) { intervals_ = std::move(intervals); }
+    void SetIntervals(const std::optional<IntervalSection>& intervals) { intervals_ = intervals; }
 
 private:
     std::map<Edit, std::string> entries_;
