@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "ErrorBox.h"
+#include "widgets/ScreenFit.h"
 
 namespace quorvane {
 
@@ -25,10 +26,17 @@ QPoint PlaceOnScreen(const QSize& window, const QRect& area) {
 }
 
 void Windows::ShowMain() {
-    if (const QScreen* screen = Form1.screen()) {
-        Form1.move(PlaceOnScreen(Form1.size(), screen->availableGeometry()));
-    }
+    const auto fitAndPlace = [this] {
+        if (const QScreen* screen = Form1.screen()) {
+            FitToScreen(&Form1, TForm1::kDesignSize, screen->availableGeometry());
+            const QSize frame = Form1.frameGeometry().size() - Form1.size();
+            Form1.move(PlaceOnScreen(Form1.size() + frame, screen->availableGeometry()));
+        }
+    };
+    fitAndPlace();
     Form1.show();
+    // Once shown, the window manager's frame is known: fit again with it.
+    if (Form1.frameGeometry().size() != Form1.size()) fitAndPlace();
     Form1.activateWindow();
     Form1.Edit1->setFocus(Qt::ActiveWindowFocusReason);
 }

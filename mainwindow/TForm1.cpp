@@ -15,6 +15,7 @@
 
 #include "widgets/Fonts.h"
 #include "widgets/GlowButton.h"
+#include "widgets/ScreenFit.h"
 #include "WrapLabel.h"
 #include "widgets/QtColour.h"
 #include "engine/GridRows.h"
@@ -113,10 +114,13 @@ TForm1::TForm1(QWidget* parent)
                      QStringLiteral(QUORVANE_DATA_DIR)} {
     setWindowTitle(QStringLiteral(
         "TABRIX v.3.2a - Dichotomous Relationships and Decision Table Statistics"));
-    resize(984, 656);
-    // Nothing is laid out anew on resizing, so a smaller window would only
-    // hide controls.
-    setMinimumSize(984, 656);
+    // The designed surface, in a scroll area: it scrolls only on a screen
+    // too small for it (FitToScreen); nothing is laid out anew on resizing.
+    auto* design = new QWidget;
+    design->setFixedSize(kDesignSize);
+    ScrollingContent(this, design, false);
+    resize(kDesignSize);
+    setMinimumSize(kDesignSize);
 
     const QColor white = ToQColor(colours::White);
     const QColor navy = ToQColor(colours::Navy);
@@ -132,7 +136,7 @@ TForm1::TForm1(QWidget* parent)
     const QFont codeFont = WindowFont(QStringLiteral("MS Sans Serif"), 19, true);
     const QFont letterFont = WindowFont(QStringLiteral("Arial"), 21, true);
 
-    Panel1 = new QFrame(this);
+    Panel1 = new QFrame(design);
     Panel1->setGeometry(0, 0, 985, 655);
     Panel1->setFrameStyle(QFrame::NoFrame);
     Panel1->setAutoFillBackground(true);
@@ -243,17 +247,66 @@ TForm1::TForm1(QWidget* parent)
         w->raise();
     }
 
-    // Keyboard order: the counts, the margins, the expected frequencies, the grids.
-    QWidget* const order[] = {Edit1,  Edit2,  Edit3,  Edit4,  Edit26, Edit27, Edit28, Edit29,
-                              Edit30, Edit32, Edit33, Edit34, Edit35, rg1,    rg2};
+    // Keyboard order: the counts, Compute, the other commands, then the
+    // margins, the expected frequencies and the grids.
+    QWidget* const order[] = {Edit1,  Edit2,  Edit3,  Edit4,  Compute, Intervals, Report, Help, Edit26, Edit27,
+                              Edit28, Edit29, Edit30, Edit32, Edit33,  Edit34,    Edit35, rg1,  rg2};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
 
     connect(Compute, &QPushButton::clicked, this, &TForm1::ComputeClick);
     connect(Help, &QPushButton::clicked, this, &TForm1::HelpClick);
     connect(Report, &QPushButton::clicked, this, &TForm1::ReportClick);
     connect(Intervals, &QPushButton::clicked, this, &TForm1::IntervalsClick);
+    // Return or Enter in a count computes.
+    for (QLineEdit* count : {Edit1, Edit2, Edit3, Edit4}) {
+        connect(count, &QLineEdit::returnPressed, this, &TForm1::ComputeClick);
+    }
+    // Shortcuts, each named in its button's tooltip and on the help page.
+    Help->setShortcut(QKeySequence(Qt::Key_F1));
+    Report->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    Intervals->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
+    Compute->setToolTip(QStringLiteral("Compute the statistics of the four counts (Return in a count)"));
+    Intervals->setToolTip(QStringLiteral("Interval estimates, exact tests and the forest plot (Ctrl+I)"));
+    Report->setToolTip(QStringLiteral("A dated report of the last table computed, to print or copy (Ctrl+R)"));
+    Help->setToolTip(QStringLiteral("The help page: every statistic and how to read it (F1)"));
+    DescribeForScreenReaders();
 
     FormCreate();
+}
+
+// What a screen reader announces for each control: the count entries by
+// their cell, the boxes by what they hold, the grids and the commands.
+void TForm1::DescribeForScreenReaders() {
+    const char* const cells[] = {"A, true positives", "B, false positives", "C, false negatives",
+                                 "D, true negatives"};
+    QLineEdit* const counts[] = {Edit1, Edit2, Edit3, Edit4};
+    QLineEdit* const expected[] = {Edit32, Edit33, Edit34, Edit35};
+    for (int i = 0; i < 4; ++i) {
+        counts[i]->setAccessibleName(QStringLiteral("Count %1").arg(QLatin1String(cells[i])));
+        counts[i]->setAccessibleDescription(
+            QStringLiteral("Type the observed count; Return computes"));
+        expected[i]->setAccessibleName(QStringLiteral("Expected frequency of %1").arg(QLatin1String(cells[i])));
+    }
+    const std::pair<QLineEdit*, const char*> margins[] = {{Edit26, "Column total A+C, actual yes"},
+                                                          {Edit27, "Column total B+D, actual no"},
+                                                          {Edit28, "Row total A+B, predicted yes"},
+                                                          {Edit29, "Row total C+D, predicted no"},
+                                                          {Edit30, "Total N"}};
+    for (const auto& [box, name] : margins) box->setAccessibleName(QLatin1String(name));
+    rg1->setAccessibleName(QStringLiteral("Coefficients"));
+    rg1->setAccessibleDescription(
+        QStringLiteral("Chi-square tests, association and agreement coefficients, with their probabilities"));
+    rg2->setAccessibleName(QStringLiteral("Decision statistics"));
+    rg2->setAccessibleDescription(
+        QStringLiteral("Sensitivity, specificity, predictive values, error rates, odds and risk"));
+    for (QPushButton* b : {Compute, Intervals, Report, Help}) {
+        QString name = b->text();
+        name.replace(QStringLiteral("&&"), QStringLiteral("&"));
+        b->setAccessibleName(name);
+        b->setAccessibleDescription(b->toolTip());
+    }
+    Label22->setAccessibleName(QStringLiteral("Zero-cell warning"));
+    Label62->setAccessibleName(QStringLiteral("Expected-frequency warning"));
 }
 
 void TForm1::FormCreate() {
@@ -383,7 +436,8 @@ void TForm1::ReportClick() {
 }
 
 void TForm1::keyPressEvent(QKeyEvent* event) {
-    // Neither Enter nor Escape runs a command in this window.
+    // Return in a count computes (its entry says so); elsewhere neither
+    // Return nor Escape runs a command in this window.
     switch (event->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:

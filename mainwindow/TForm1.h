@@ -36,6 +36,9 @@ public:
 
     explicit TForm1(QWidget* parent = nullptr);
 
+    // The window's inside as designed.
+    static constexpr QSize kDesignSize{984, 656};
+
     // Where the Generate a Report command shows its window (modally).
     void SetReportWindow(QDialog* form2) { form2_ = form2; }
     // Shows an error that escapes a command; the application installs its error box.
@@ -104,6 +107,7 @@ protected:
 
 private:
     void FormCreate();
+    void DescribeForScreenReaders();
     void CaptureReportData();
     // Shows what a computation has written so far (before a dialog, and at
     // its end); between these, entry texts wait and grids collect changes.

@@ -24,6 +24,7 @@
 #include "engine/ResultText.h"
 #include "widgets/Fonts.h"
 #include "widgets/GlowButton.h"
+#include "widgets/ScreenFit.h"
 #include "widgets/QtColour.h"
 
 namespace quorvane {
@@ -109,24 +110,32 @@ TForm2::TForm2(const ReportSource* source, QWidget* parent)
       printDialog_(DefaultPrintDialog),
       printJob_(PrintDocument) {
     setWindowTitle(QStringLiteral("Tabrix 3.2a: Summary Report"));
-    resize(831, 654);
-    setMinimumSize(831, 654);  // smaller would hide Print and copy
+    // The designed surface, in a scroll area that scrolls only on a screen
+    // too small for it: smaller would hide Print and copy.
+    auto* design = new QWidget;
+    design->setFixedSize(kDesignSize);
+    ScrollingContent(this, design, false);
+    resize(kDesignSize);
+    setMinimumSize(kDesignSize);
     setModal(true);
     setFont(WindowFont(QStringLiteral("Tahoma"), 11));
 
-    lbox = new QTextEdit(this);
+    lbox = new QTextEdit(design);
     lbox->setGeometry(8, 5, 815, 641);
     lbox->setReadOnly(true);
-    lbox->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    // Selectable with the mouse; no caret (a read-only report has nothing to
+    // type at), whatever the scale. The keys still scroll it.
+    lbox->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lbox->setAccessibleName(QStringLiteral("Summary report"));
     lbox->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
     QPalette p = lbox->palette();
     p.setColor(QPalette::Base, Qt::white);
     lbox->setPalette(p);
 
     const QFont buttonFont = WindowFont(QStringLiteral("Calibri"), 13, true);
-    printrep = new GlowButton(QStringLiteral("Print"), GlowFace::Silver, this);
+    printrep = new GlowButton(QStringLiteral("Print"), GlowFace::Silver, design);
     printrep->setGeometry(713, 20, 68, 25);
-    clip = new GlowButton(QStringLiteral("copy to clipboard"), GlowFace::Silver, this);
+    clip = new GlowButton(QStringLiteral("copy to clipboard"), GlowFace::Silver, design);
     clip->setGeometry(562, 20, 145, 25);
     for (QPushButton* b : {printrep, clip}) {
         b->setFont(buttonFont);
@@ -135,6 +144,14 @@ TForm2::TForm2(const ReportSource* source, QWidget* parent)
     }
     setTabOrder(lbox, printrep);
     setTabOrder(printrep, clip);
+    printrep->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    printrep->setToolTip(QStringLiteral("Print the report (Ctrl+P)"));
+    clip->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    clip->setToolTip(QStringLiteral("Copy the whole report to the clipboard (Ctrl+C)"));
+    for (QPushButton* b : {printrep, clip}) {
+        b->setAccessibleName(b->text());
+        b->setAccessibleDescription(b->toolTip());
+    }
 
     smbox = new NoticeBox(this);
 
@@ -143,6 +160,16 @@ TForm2::TForm2(const ReportSource* source, QWidget* parent)
 }
 
 void TForm2::showEvent(QShowEvent* event) {
+    if (!event->spontaneous()) {
+        // Centred on the screen, scrolling where the design does not fit.
+        if (const QScreen* screen = this->screen()) {
+            const QRect area = screen->availableGeometry();
+            FitToScreen(this, kDesignSize, area);
+            const QSize outer = frameGeometry().size() - geometry().size() + size();
+            move(area.x() + std::max(0, (area.width() - outer.width()) / 2),
+                 area.y() + std::max(0, (area.height() - outer.height()) / 2));
+        }
+    }
     QDialog::showEvent(event);
     if (!event->spontaneous()) FormActivate();
 }

@@ -33,6 +33,9 @@ public:
 
     explicit TForm2(const ReportSource* source, QWidget* parent = nullptr);
 
+    // The window's inside as designed.
+    static constexpr QSize kDesignSize{831, 654};
+
     // Test seams: the time and locale of the date line, and the print dialog.
     void SetClock(Clock clock) { clock_ = std::move(clock); }
     void SetLocale(const QLocale& locale) { locale_ = locale; }

@@ -1,5 +1,6 @@
 #include "GlowButton.h"
 
+#include <QKeyEvent>
 #include <QLinearGradient>
 #include <QPainter>
 
@@ -43,7 +44,7 @@ void FillHalf(QPainter& p, const QRect& r, Colour top, Colour bottom) {
 GlowButton::GlowButton(const QString& caption, GlowFace face, QWidget* parent)
     : QPushButton(caption, parent), face_(face) {
     setFont(WindowFont(QStringLiteral("Segoe UI"), 13, true));
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::StrongFocus);
     setAutoDefault(false);
     setAttribute(Qt::WA_Hover);
 }
@@ -68,6 +69,24 @@ void GlowButton::paintEvent(QPaintEvent*) {
         caption += raw[i];
     }
     p.drawText(rect(), Qt::AlignCenter, caption);
+    if (hasFocus()) {
+        // The keyboard focus: a dotted navy frame two pixels inside the border.
+        QPen focus(ToQColor(colours::Navy), 1, Qt::DotLine);
+        p.setPen(focus);
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(rect().adjusted(2, 2, -3, -3));
+    }
+}
+
+void GlowButton::keyPressEvent(QKeyEvent* event) {
+    // A push button outside a dialog answers only Space; Return and Enter
+    // press it too, as a keyboard user expects.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+        click();
+        event->accept();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
 }
 
 }  // namespace quorvane

@@ -8,9 +8,11 @@ namespace quorvane {
 // colours under the mouse, pressed and disabled.
 enum class GlowFace { Silver, Green };
 
-// A push button with a glow face and a bold 13-pixel caption, operated with
-// the mouse only (it takes no keyboard focus). Painted directly: faster to
-// create than a style sheet, and it looks the same under every style.
+// A push button with a glow face and a bold 13-pixel caption. It takes the
+// keyboard focus from Tab (and from a click), shows it with a dotted frame
+// inside its border, and Space, Return or Enter press it. Painted directly:
+// faster to create than a style sheet, and it looks the same under every
+// style.
 class GlowButton : public QPushButton {
     Q_OBJECT
 
@@ -21,6 +23,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     GlowFace face_;

@@ -36,7 +36,7 @@ TEST(IntervalWindow, OpensFromItsButtonOnceATableIsAccepted) {
     TForm1& f = w.Form1;
     EXPECT_FALSE(f.Intervals->isEnabled());
     EXPECT_EQ(f.Intervals->geometry(), QRect(572, 9, 152, 24));
-    EXPECT_TRUE(f.Intervals->shortcut().isEmpty()) << "no access key";
+    EXPECT_EQ(f.Intervals->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_I));
     EXPECT_EQ(f.IntervalsWindow(), nullptr) << "made only when first opened";
 
     ComputeTable(f, "10", "5", "3", "12");

@@ -2,6 +2,7 @@
 // the warning dialog, the error box, Help, the report command and the
 // keyboard.
 
+#include <QAccessible>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -136,7 +137,9 @@ TEST(MainWindow, StartsWithEmptyEntriesAndOnlyTheInstructionShown) {
     EXPECT_FALSE(form.Report->isEnabled());
     EXPECT_TRUE(form.Compute->isEnabled());
     EXPECT_TRUE(form.Help->isEnabled());
-    for (QPushButton* b : {form.Compute, form.Help, form.Report}) EXPECT_EQ(b->focusPolicy(), Qt::NoFocus);
+    for (QPushButton* b : {form.Compute, form.Help, form.Report, form.Intervals}) {
+        EXPECT_EQ(b->focusPolicy() & Qt::TabFocus, Qt::TabFocus) << "every button is reached by Tab";
+    }
     EXPECT_EQ(form.Stats().LrInvalid, 0);
     EXPECT_EQ(form.StartDir(), QDir::toNativeSeparators(QDir::currentPath()));
     EXPECT_TRUE(form.HelpPath().isEmpty());
@@ -454,32 +457,147 @@ TEST(MainWindow, ReportShowsTheReportWindowModallyOnceEnabled) {
     }
 }
 
-TEST(MainWindow, TabVisitsEntriesBoxesAndGridsThenWraps) {
+// From the keyboard alone: the four counts, Return computes; Tab then visits
+// Compute, the other commands, the boxes and the grids, and wraps.
+TEST(MainWindow, WorksFromTheKeyboardAlone) {
     Windows w;
     w.ShowMain();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w.Form1));
     TForm1& f = w.Form1;
-    f.Edit2->setText("5");
     EXPECT_EQ(QApplication::focusWidget(), f.Edit1);
-    const std::vector<QWidget*> order = {f.Edit2,  f.Edit3,  f.Edit4,  f.Edit26, f.Edit27,
-                                         f.Edit28, f.Edit29, f.Edit30, f.Edit32, f.Edit33,
-                                         f.Edit34, f.Edit35, f.rg1,    f.rg2,    f.Edit1};
+    const auto type = [](const char* text) { QTest::keyClicks(QApplication::focusWidget(), text); };
+    const auto key = [](Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); };
+    type("10");
+    key(Qt::Key_Tab);
+    type("5");
+    key(Qt::Key_Tab);
+    type("3");
+    key(Qt::Key_Tab);
+    type("12");
+    key(Qt::Key_Return);
+    EXPECT_EQ(f.Edit30->text(), "30") << "Return in a count computes";
+    EXPECT_EQ(f.rg1->Model()->CellText(1, 9), "  0.4667");
+
+    // Enter (the keypad's) in another count computes again.
+    f.Edit2->setText("6");
+    f.Edit2->setFocus();
+    key(Qt::Key_Enter);
+    EXPECT_EQ(f.Edit30->text(), "31");
+
+    f.Edit4->setFocus();
+    const std::vector<QWidget*> order = {f.Compute, f.Intervals, f.Report, f.Help,   f.Edit26, f.Edit27, f.Edit28,
+                                         f.Edit29,  f.Edit30,    f.Edit32, f.Edit33, f.Edit34, f.Edit35, f.rg1,
+                                         f.rg2,     f.Edit1,     f.Edit2};
     for (QWidget* next : order) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        EXPECT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();
+        key(Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), next) << next->accessibleName().toStdString();
         if (next == f.Edit2) {
-            EXPECT_EQ(f.Edit2->selectedText(), "5") << "keyboard focus selects all";
+            EXPECT_EQ(f.Edit2->selectedText(), "6") << "keyboard focus selects all";
         }
     }
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-    EXPECT_EQ(QApplication::focusWidget(), f.rg2);
+    key(Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), f.Edit1);
 
-    // Enter and Escape do nothing.
+    // Return on a focused button presses it.
+    f.Intervals->setFocus();
+    key(Qt::Key_Return);
+    ASSERT_NE(f.IntervalsWindow(), nullptr);
+    EXPECT_TRUE(f.IntervalsWindow()->isVisible());
+    f.IntervalsWindow()->close();
+
+    // Escape in the window does nothing.
     f.Edit1->setFocus();
-    QTest::keyClick(f.Edit1, Qt::Key_Escape);
-    QTest::keyClick(f.Edit1, Qt::Key_Return);
+    key(Qt::Key_Escape);
     EXPECT_TRUE(f.isVisible());
-    EXPECT_TRUE(f.Edit26->text().isEmpty());
+}
+
+// A disabled command is not on the Tab path (Generate a Report and the
+// intervals before a table is computed).
+TEST(MainWindow, TabSkipsTheCommandsNotYetAvailable) {
+    Windows w;
+    w.ShowMain();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.Form1));
+    TForm1& f = w.Form1;
+    f.Edit4->setFocus();
+    QTest::keyClick(f.Edit4, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), f.Compute);
+    QTest::keyClick(f.Compute, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), f.Help);
+}
+
+// The access keys: F1 Help, Ctrl+R the report, Ctrl+I the intervals, each
+// named in its button's tooltip.
+TEST(MainWindow, ShortcutsRunTheCommandsAndTheTooltipsNameThem) {
+    Windows w;
+    w.ShowMain();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.Form1));
+    TForm1& f = w.Form1;
+    QString opened;
+    f.SetHelpOpener([&](const QString& path) {
+        opened = path;
+        return true;
+    });
+    // (Shortcuts are the window's: the key goes to the window.)
+    QTest::keyClick(f.windowHandle(), Qt::Key_F1);
+    // (A button's shortcut presses it as a click shown on its face: 100 ms.)
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !opened.isEmpty(); }, 2000)) << "F1 opens the help page";
+    EXPECT_TRUE(opened.endsWith("HTML/index.html")) << opened.toStdString();
+
+    TypeCounts(f, "10", "5", "3", "12");
+    QTest::keyClick(f.Edit4, Qt::Key_Return);
+    QTest::keyClick(f.windowHandle(), Qt::Key_I, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.IntervalsWindow() != nullptr; }, 2000)) << "Ctrl+I";
+    EXPECT_TRUE(f.IntervalsWindow()->isVisible());
+    f.IntervalsWindow()->close();
+    f.activateWindow();
+    {
+        ModalAnswer close([](QWidget* report) { report->close(); });
+        QTest::keyClick(f.windowHandle(), Qt::Key_R, Qt::ControlModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return close.Handled(); }, 2000)) << "Ctrl+R opens the report";
+    }
+    const std::pair<QPushButton*, const char*> tips[] = {
+        {f.Compute, "Return"}, {f.Help, "F1"}, {f.Report, "Ctrl+R"}, {f.Intervals, "Ctrl+I"}};
+    for (const auto& [button, key] : tips) EXPECT_TRUE(button->toolTip().contains(key)) << key;
+}
+
+// A screen reader announces every count, box, grid and command by name.
+TEST(MainWindow, EveryControlHasAnAccessibleName) {
+    TForm1 f;
+    const auto name = [](QWidget* w) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+        return a ? a->text(QAccessible::Name) : QString();
+    };
+    EXPECT_EQ(name(f.Edit1), "Count A, true positives");
+    EXPECT_EQ(name(f.Edit4), "Count D, true negatives");
+    EXPECT_EQ(name(f.Edit30), "Total N");
+    EXPECT_EQ(name(f.Edit27), "Column total B+D, actual no");
+    EXPECT_EQ(name(f.Edit33), "Expected frequency of B, false positives");
+    EXPECT_EQ(name(f.rg1), "Coefficients");
+    EXPECT_EQ(name(f.rg2), "Decision statistics");
+    EXPECT_EQ(name(f.Intervals), "Intervals & Exact Tests");
+    EXPECT_EQ(name(f.Report), "Generate a Report");
+    QAccessibleInterface* compute = QAccessible::queryAccessibleInterface(f.Compute);
+    ASSERT_NE(compute, nullptr);
+    EXPECT_TRUE(compute->text(QAccessible::Description).contains("Return"));
+}
+
+// A focused glow button shows it: a dotted navy frame inside its border.
+TEST(MainWindow, AFocusedButtonShowsItsFocus) {
+    Windows w;
+    w.ShowMain();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.Form1));
+    const auto navyPixels = [](QWidget* button) {
+        const QImage face = button->grab().toImage();
+        int navy = 0;
+        for (int y = 0; y < face.height(); ++y) {
+            for (int x = 0; x < face.width(); ++x) navy += face.pixelColor(x, y) == QColor(0, 0, 0x80);
+        }
+        return navy;
+    };
+    w.Form1.Edit1->setFocus();
+    EXPECT_EQ(navyPixels(w.Form1.Compute), 0);
+    w.Form1.Compute->setFocus();
+    EXPECT_GT(navyPixels(w.Form1.Compute), 40);
 }
 
 TEST(MainWindow, MouseClickPlacesTheCaretWithoutSelecting) {

@@ -1,0 +1,54 @@
+#include "ScreenFit.h"
+
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <algorithm>
+
+namespace quorvane {
+
+QScrollArea* ScrollingContent(QWidget* window, QWidget* content, bool stretch) {
+    auto* area = new QScrollArea(window);
+    area->setFrameShape(QFrame::NoFrame);
+    // Not a stop of its own on the Tab path: a control that takes the focus
+    // is scrolled into view.
+    area->setFocusPolicy(Qt::NoFocus);
+    area->setWidgetResizable(stretch);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    area->setWidget(content);
+    auto* layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(area);
+    return area;
+}
+
+Fit FitDesign(QSize design, QSize room, int scrollBar) {
+    if (design.width() <= room.width() && design.height() <= room.height()) return {design, design, false};
+    // As much of the design as the room takes; a dimension that scrolls
+    // leaves room for its scroll bar along the other.
+    int width = std::min(design.width(), room.width());
+    int height = std::min(design.height(), room.height());
+    if (width < design.width()) height = std::min(design.height() + scrollBar, room.height());
+    if (height < design.height()) width = std::min(design.width() + scrollBar, room.width());
+    const QSize minimum(std::min(kSmallestWindow.width(), width), std::min(kSmallestWindow.height(), height));
+    return {QSize(width, height), minimum, true};
+}
+
+void FitToScreen(QWidget* window, QSize design, const QRect& area) {
+    // The frame the window manager adds (known once the window has been
+    // shown; none before, or without a window manager).
+    const QSize frame = window->frameGeometry().size() - window->geometry().size();
+    const int scrollBar = window->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, window);
+    const Fit fit = FitDesign(design, area.size() - frame, scrollBar);
+    window->setMinimumSize(fit.minimum);
+    window->resize(fit.size);
+}
+
+void FitToScreen(QWidget* window, QSize design) {
+    if (const QScreen* screen = window->screen()) FitToScreen(window, design, screen->availableGeometry());
+}
+
+}  // namespace quorvane

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QRect>
+#include <QSize>
+
+class QScrollArea;
+class QWidget;
+
+namespace quorvane {
+
+// Windows designed at a fixed size, on any screen. Each window holds its
+// designed content in a scroll area: where the design fits the screen, the
+// window has the designed size (and cannot be made smaller) and nothing
+// scrolls; where it does not (a small screen, a large scale factor), the
+// window opens at the screen's size, can be made smaller still, and the
+// design scrolls inside it, every control within reach.
+
+// Puts `content` (the window's designed surface) in a frameless scroll area
+// filling `window`. With `stretch`, a content that has a layout grows with the
+// window beyond its minimum; without, the content keeps its own size.
+QScrollArea* ScrollingContent(QWidget* window, QWidget* content, bool stretch);
+
+// The size a window opens at and its minimum, for a design of `design`
+// (the window's inside) on `room` (the available area less the window
+// frame), with scroll bars `scrollBar` wide.
+struct Fit {
+    QSize size;
+    QSize minimum;
+    bool scrolls;
+};
+Fit FitDesign(QSize design, QSize room, int scrollBar);
+
+// The smallest a window that scrolls may be made.
+inline constexpr QSize kSmallestWindow{320, 240};
+
+// Applies FitDesign to `window` on the available area `area` of its screen.
+void FitToScreen(QWidget* window, QSize design, const QRect& area);
+// The same on the window's own screen.
+void FitToScreen(QWidget* window, QSize design);
+
+}  // namespace quorvane
