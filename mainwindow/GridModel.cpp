@@ -117,7 +117,13 @@ QVariant GridModel::CellData(const Cell& cell, int role) const {
 
 QVariant GridModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
-    return CellData(At(index.column() + 1, index.row() + 1), role);
+    const Cell& cell = At(index.column() + 1, index.row() + 1);
+    if (role == Qt::ToolTipRole) {
+        // The whole value, whatever room the cell has.
+        const QString value = cell.text.trimmed();
+        return value.isEmpty() ? QVariant() : QVariant(value);
+    }
+    return CellData(cell, role);
 }
 
 QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const {

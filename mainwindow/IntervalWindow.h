@@ -4,14 +4,34 @@
 #include <QPushButton>
 #include <QWidget>
 #include <functional>
+#include <array>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "ResultGrid.h"
 #include "engine/Intervals.h"
 
+class QFontMetricsF;
+class QLabel;
 class QPainter;
 
 namespace quorvane {
+
+// A label of the ratio axis: the decade it marks (10^value), its text and
+// where it stands (horizontally; its top is 0).
+struct AxisLabel {
+    int value;
+    QString text;
+    QRectF rect;
+};
+
+// The labels of a logarithmic axis over the decades lowDecade to highDecade
+// drawn from x = left to x = right: whole powers of ten at a stride of 1, 2,
+// 5, 10, 20, ... decades, the smallest with at most eight labels none of
+// which touches the next; decades beyond 10^4 either way in exponent form.
+std::vector<AxisLabel> RatioAxisLabels(int lowDecade, int highDecade, double left, double right,
+                                       const QFontMetricsF& metrics);
 
 // The forest plot of the interval section: the six proportions as points
 // with their 95 % intervals on a 0-1 axis, and the four ratios on a
@@ -30,15 +50,30 @@ public:
     bool SavePng(const QString& path) const;
     bool SaveSvg(const QString& path) const;
 
-    // The rows the plot leaves out, by label (trailing blank removed).
+    // The rows the plot leaves out, by label (trailing blank removed), and the
+    // footnote that says so (wrapped to the plot's width).
     QStringList LeftOut() const;
+    QString Footnote() const;
+    // Where a ratio stands on the ratio panel's axis in a plot of `size`
+    // (NaN without a section).
+    double RatioX(double ratio, const QSize& size) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    static constexpr int kLeft = 210;        // where the axes start (row labels to their left)
+    static constexpr int kRightMargin = 20;  // and end, from the right edge
+    // The ratio axis's decades.
+    std::pair<int, int> RatioDecades() const;
+
     std::optional<IntervalSection> section_;
 };
+
+// Where a window of `window` size opens beside the main window's frame on
+// the available `area`: to its right, else to its left, else against the
+// screen's right edge; at the main window's top, kept on the screen.
+QPoint PlaceBeside(const QRect& mainFrame, const QSize& window, const QRect& area);
 
 // The non-modal window "Interval Estimates and Exact Tests (95%)": the grid
 // rg3 with the seventeen rows in four groups, the forest plot under it and
@@ -53,12 +88,20 @@ public:
 
     explicit IntervalWindow(QWidget* parent = nullptr);
 
+    // The table the window shows: its counts as typed, its section (null
+    // when the counts were not accepted) and why not ("refused", or what
+    // fault stopped the reading). The line above the grid names the counts
+    // at all times. No counts: nothing computed yet.
+    void SetTable(const std::array<QString, 4>& counts, const IntervalSection* section, const QString& problem);
     void SetSection(const std::optional<IntervalSection>& section);
     void SetSaveDialog(SaveDialog dialog) { saveDialog_ = std::move(dialog); }
+    // The size its content asks for.
+    QSize DesignSize() const;
 
     // The grid row of a section row (a blank row stands between groups).
     static int GridRow(int sectionRow);
 
+    QLabel* tableLine;
     ResultGrid* rg3;
     ForestPlot* plot;
     QPushButton* savePng;

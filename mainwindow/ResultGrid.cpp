@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QProxyStyle>
 #include <QStyleOption>
+#include <QStyledItemDelegate>
 
 #include "widgets/Fonts.h"
 #include "widgets/QtColour.h"
@@ -55,6 +56,25 @@ public:
         }
         QProxyStyle::drawControl(element, option, painter, widget);
     }
+};
+
+// Draws a cell's text whole: a text wider than its cell is drawn in a font
+// small enough to fit (never cut, never an ellipsis in a number), the whole
+// value also in the cell's tooltip.
+class FittingDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (option->text.isEmpty()) return;
+        option->font = FittedFont(option->font, option->text, option->rect.width() - 2 * kTextMargin);
+        option->fontMetrics = QFontMetrics(option->font);
+    }
+
+private:
+    static constexpr int kTextMargin = 4;  // the style's item text margin and a pixel
 };
 
 QStyle* SharedGridStyle() {
@@ -123,10 +143,13 @@ ResultGrid::ResultGrid(int columns, int rows, const QStringList& columnHeaders,
     for (int r = 1; r < rows; ++r) side->resizeSection(r - 1, rowHeights.at(static_cast<std::size_t>(r)));
 
     // The corner shows cell (0, 0), the first row label.
-    if (auto* corner = findChild<QAbstractButton*>()) corner->installEventFilter(this);
+    corner_ = findChild<QAbstractButton*>();
+    if (corner_) corner_->installEventFilter(this);
 
-    // The current cell starts at (1, 1).
-    setCurrentIndex(model_->index(0, 0));
+    // The current cell starts at (1, 1), not selected: nothing is shown as
+    // selected until the user selects it.
+    selectionModel()->setCurrentIndex(model_->index(0, 0), QItemSelectionModel::NoUpdate);
+    setItemDelegate(new FittingDelegate(this));
 }
 
 int ResultGrid::GridColumnWidth(int column) const {
@@ -170,7 +193,9 @@ void ResultGrid::keyPressEvent(QKeyEvent* event) {
 }
 
 bool ResultGrid::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Paint) {
+    // (The view also filters the events of its viewport and of the scroll
+    // bars' containers: only the corner gets the label.)
+    if (watched == corner_ && event->type() == QEvent::Paint) {
         auto* corner = static_cast<QWidget*>(watched);
         // Let the button draw its header face, then put the label on it.
         corner->removeEventFilter(this);

@@ -34,6 +34,7 @@ protected:
 
 private:
     GridModel* model_;
+    QWidget* corner_ = nullptr;  // the button over the label column's header
 };
 
 }  // namespace quorvane

@@ -10,6 +10,8 @@
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMessageBox>
+#include <QProcess>
+#include <QScreen>
 #include <QUrl>
 #include <limits>
 
@@ -80,6 +82,19 @@ QLineEdit* MakeEntry(QWidget* parent, const QRect& geometry, const QFont& font, 
     return edit;
 }
 
+// A box shows its whole text: one wider than the box is drawn in a smaller
+// font (never cut without a sign), and the tooltip holds the whole text.
+// The design's font stands whenever the text fits.
+void ShowWholeText(QLineEdit* box, const QFont& design, bool shrink) {
+    QObject::connect(box, &QLineEdit::textChanged, box, [box, design, shrink](const QString& text) {
+        box->setToolTip(text.trimmed());
+        if (!shrink) return;
+        // The room for text: the box less its frame and the line edit's own margins.
+        const QFont font = FittedFont(design, text, box->width() - 8);
+        if (box->font() != font) box->setFont(font);
+    });
+}
+
 // Row labels of a grid, row 0 being the header's first cell.
 QStringList RowLabels(Grid grid, int rows) {
     QStringList labels{QStringLiteral("Coefficient ")};
@@ -107,9 +122,7 @@ std::vector<int> Rg2RowHeights() {
 TForm1::TForm1(QWidget* parent)
     : QWidget(parent),
       presenter_(*this, QLocale().decimalPoint().toStdString()),
-      helpOpener_([](const QString& path) {
-          return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-      }),
+      helpOpener_([this](const QString& path) { return OpenWithDesktop(path); }),
       helpFallbacks_{QCoreApplication::applicationDirPath(),
                      QStringLiteral(QUORVANE_DATA_DIR)} {
     setWindowTitle(QStringLiteral(
@@ -199,6 +212,11 @@ TForm1::TForm1(QWidget* parent)
     Edit33 = MakeEntry(P, {595, 99, 88, 26}, boxFont, colours::White, colours::Blue, true);
     Edit34 = MakeEntry(P, {387, 156, 88, 26}, boxFont, colours::White, colours::Blue, true);
     Edit35 = MakeEntry(P, {596, 154, 88, 26}, boxFont, colours::White, colours::Blue, true);
+
+    for (QLineEdit* count : {Edit1, Edit2, Edit3, Edit4}) ShowWholeText(count, countFont, false);
+    for (QLineEdit* box : {Edit26, Edit27, Edit28, Edit29, Edit30, Edit32, Edit33, Edit34, Edit35}) {
+        ShowWholeText(box, boxFont, true);
+    }
 
     Label8 = MakeLabel(P, {709, 74, 76, 18}, "MARGINALS", {Calibri(15, true), windowText, grey});
     Label53 = MakeLabel(P, {809, 94, 142, 72},
@@ -356,6 +374,13 @@ void TForm1::ComputeClick() {
     // A computation that accepted its counts owns everything the window now
     // shows, including what it wrote before a fault.
     if (presenter_.CountsAccepted()) CaptureReportData();
+    // The interval window names the counts its section belongs to, or says
+    // that the new ones were refused (or could not be read).
+    intervalCounts_ = {Edit1->text(), Edit2->text(), Edit3->text(), Edit4->text()};
+    intervalProblem_ = presenter_.CountsAccepted() ? QString()
+                       : error.isEmpty()            ? QStringLiteral("refused")
+                                                    : QStringLiteral("not read (%1)").arg(error);
+    if (intervalWindow_) intervalWindow_->SetTable(intervalCounts_, intervals_.get(), intervalProblem_);
     if (!error.isEmpty() && errorHandler_) errorHandler_(error);
 }
 
@@ -414,9 +439,7 @@ void TForm1::HelpClick() {
         if (QFileInfo(candidate).isFile()) {
             helpPath_ = candidate;
             if (!helpOpener_ || helpOpener_(helpPath_)) return;
-            ShowHelpProblem(QStringLiteral("The help page %1 could not be opened: no program to "
-                                           "show it was found.")
-                                .arg(QDir::toNativeSeparators(helpPath_)));
+            ShowHelpNotOpened(helpPath_);
             return;
         }
     }
@@ -424,6 +447,35 @@ void TForm1::HelpClick() {
     for (const QString& c : candidates) tried << QDir::toNativeSeparators(c);
     ShowHelpProblem(QStringLiteral("The help page could not be found. Looked for:\n%1")
                         .arg(tried.join(u'\n')));
+}
+
+void TForm1::ShowHelpNotOpened(const QString& path) {
+    ShowHelpProblem(QStringLiteral("The help page %1 could not be opened: no program to show it was found.")
+                        .arg(QDir::toNativeSeparators(path)));
+}
+
+// The desktop's opener (xdg-open) is run in the background and watched for
+// a while: one that cannot start or that ends in failure (an opener without a
+// browser, say) is reported; one still running then has shown the page (it
+// may run as long as the browser). The opener runs under a shell that leaves
+// it running when the watch ends, so that closing Quorvane closes no browser.
+bool TForm1::OpenWithDesktop(const QString& path) {
+    auto* process = new QProcess(this);
+    const QString watch = QStringLiteral(
+        "\"$0\" \"$1\" >/dev/null 2>&1 & pid=$!; i=0; "
+        "while [ $i -lt %1 ]; do kill -0 $pid 2>/dev/null || { wait $pid; exit $?; }; sleep 0.1; i=$((i+1)); done; "
+        "exit 0").arg(std::max(1, helpWatchMs_ / 100));
+    connect(process, &QProcess::finished, this, [this, process, path](int code, QProcess::ExitStatus status) {
+        process->deleteLater();
+        if (status != QProcess::NormalExit || code != 0) ShowHelpNotOpened(path);
+    });
+    connect(process, &QProcess::errorOccurred, this, [this, process, path](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart) return;
+        process->deleteLater();
+        ShowHelpNotOpened(path);
+    });
+    process->start(QStringLiteral("sh"), {QStringLiteral("-c"), watch, helpProgram_, path});
+    return true;
 }
 
 void TForm1::ShowHelpProblem(const QString& text) {
@@ -519,8 +571,17 @@ void TForm1::CloseMainWindow() { close(); }
 void TForm1::SetLabelVisible(Label label, bool visible) { LabelControl(label)->setVisible(visible); }
 
 void TForm1::SetLabel22Caption(std::string_view caption) {
+    // It grows to the right, left and top staying, as far as the B+D box;
+    // a caption longer than that room takes two lines, so that the box
+    // covers none of it.
     Label22->setText(ToQString(caption));
-    Label22->adjustSize();  // grows to the right; left and top stay
+    Label22->setWordWrap(false);
+    Label22->adjustSize();
+    const int room = Edit27->x() - Label22->x() - 1;
+    if (Label22->width() > room) {
+        Label22->setWordWrap(true);
+        Label22->resize(room, Label22->heightForWidth(room));
+    }
 }
 
 void TForm1::KeepCellWrite(Grid grid, int column, int row, const std::string_view* text, const Colour* colour) {
@@ -562,23 +623,30 @@ void TForm1::SetRg1CellColour(int column, int row, Colour colour) {
 
 void TForm1::EnableReport() { Report->setEnabled(true); }
 
-void TForm1::ClearIntervals() {
-    intervals_.reset();
-    if (intervalWindow_) intervalWindow_->SetSection(std::nullopt);
-}
+// The interval window is told once a computation has ended (ComputeClick).
+void TForm1::ClearIntervals() { intervals_.reset(); }
 
 void TForm1::ShowIntervals(std::shared_ptr<const IntervalSection> section) {
     intervals_ = std::move(section);
     Intervals->setEnabled(true);
-    if (intervalWindow_ && intervalWindow_->isVisible()) intervalWindow_->SetSection(*intervals_);
 }
 
 void TForm1::IntervalsClick() {
-    if (!intervalWindow_) {
+    const bool first = !intervalWindow_;
+    if (first) {
         intervalWindow_ = new IntervalWindow(this);
         intervalWindow_->setWindowFlag(Qt::Window);
     }
-    intervalWindow_->SetSection(intervals_ ? std::optional<IntervalSection>(*intervals_) : std::nullopt);
+    intervalWindow_->SetTable(intervalCounts_, intervals_.get(), intervalProblem_);
+    if (first) {
+        // Beside the main window where the screen has room, clear of the counts.
+        if (const QScreen* screen = this->screen()) {
+            const QRect area = screen->availableGeometry();
+            FitToScreen(intervalWindow_, intervalWindow_->DesignSize(), area);
+            const QSize frame = frameGeometry().size() - size();
+            intervalWindow_->move(PlaceBeside(frameGeometry(), intervalWindow_->size() + frame, area));
+        }
+    }
     intervalWindow_->show();
     intervalWindow_->raise();
     intervalWindow_->activateWindow();

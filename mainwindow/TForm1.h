@@ -45,6 +45,12 @@ public:
     void SetErrorHandler(ErrorHandler handler) { errorHandler_ = std::move(handler); }
     // Opens the help page with the desktop's default handler; replaceable for tests.
     void SetHelpOpener(HelpOpener opener) { helpOpener_ = std::move(opener); }
+    // The program the default opener runs (xdg-open), and how long it is
+    // watched for a failure.
+    void SetHelpProgram(QString program, int watchMs) {
+        helpProgram_ = std::move(program);
+        helpWatchMs_ = watchMs;
+    }
     // Where Help looks when the starting directory has no HTML/index.html:
     // beside the program, then in the installed data directory.
     void SetHelpFallbacks(QStringList directories) { helpFallbacks_ = std::move(directories); }
@@ -113,11 +119,15 @@ private:
     // its end); between these, entry texts wait and grids collect changes.
     void ShowWrites();
     void ShowHelpProblem(const QString& text);
+    void ShowHelpNotOpened(const QString& path);
+    bool OpenWithDesktop(const QString& path);
 
     ResultPresenter presenter_;
     WindowSnapshot reportData_;
     std::shared_ptr<const IntervalSection> intervals_;  // shared with the report's snapshot
     IntervalWindow* intervalWindow_ = nullptr;  // made when first opened
+    std::array<QString, 4> intervalCounts_;     // the counts of the last computation, as typed
+    QString intervalProblem_;                   // why they have no section; empty when they have one
     bool computing_ = false;
     std::vector<std::pair<QLineEdit*, QString>> pendingEntries_;
     // Grid writes of a computation, kept until it shows them: the last text
@@ -134,6 +144,8 @@ private:
     QDialog* form2_ = nullptr;
     ErrorHandler errorHandler_;
     HelpOpener helpOpener_;
+    QString helpProgram_ = QStringLiteral("xdg-open");
+    int helpWatchMs_ = 3000;
     QString startDir_;
     QString helpPath_;
     QStringList helpFallbacks_;

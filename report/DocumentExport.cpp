@@ -1,5 +1,10 @@
 #include "DocumentExport.h"
 
+#include <QRegularExpression>
+#include <optional>
+#include <utility>
+#include <vector>
+
 #include <QColor>
 #include <QList>
 #include <QStringList>
@@ -298,19 +303,52 @@ QString CellText(const QTextTableCell& cell) {
     return lines.join(u' ');
 }
 
+// A cell's text as a number split at its decimal point ("-12.50%" is
+// "-12" and ".50%"); nullopt for a text that is not a number (a label, a
+// word, a method).
+std::optional<std::pair<QString, QString>> DecimalParts(const QString& text) {
+    static const QRegularExpression number(QStringLiteral(R"(^(-?[0-9]+)(\.[0-9]+(E[+-][0-9]+)?%?|%)?$)"));
+    const QRegularExpressionMatch m = number.match(text);
+    if (!m.hasMatch()) return std::nullopt;
+    return std::pair{m.captured(1), m.captured(2)};
+}
+
 void PlainFrame(QTextFrame* frame, QStringList& lines) {
+    // Each column of a table as wide as its widest cell; the numbers of a
+    // column lined up on their decimal points (their fixed-width blanks
+    // dropped), other texts from the column's left.
     const auto table = [&](QTextTable* t) {
-        QList<int> widths(t->columns(), 0);
-        for (int r = 0; r < t->rows(); ++r) {
-            for (int c = 0; c < t->columns(); ++c) {
-                widths[c] = std::max(widths[c], static_cast<int>(CellText(t->cellAt(r, c)).size()));
+        const int rows = t->rows(), columns = t->columns();
+        std::vector<std::vector<QString>> texts(static_cast<std::size_t>(rows), std::vector<QString>(static_cast<std::size_t>(columns)));
+        std::vector<int> whole(static_cast<std::size_t>(columns), 0), fraction(static_cast<std::size_t>(columns), 0),
+            widths(static_cast<std::size_t>(columns), 0);
+        for (int r = 0; r < rows; ++r) {
+            for (int c = 0; c < columns; ++c) {
+                const QString text = CellText(t->cellAt(r, c));
+                texts[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] = text;
+                const auto parts = DecimalParts(text.trimmed());
+                const auto k = static_cast<std::size_t>(c);
+                if (parts) {
+                    whole[k] = std::max(whole[k], static_cast<int>(parts->first.size()));
+                    fraction[k] = std::max(fraction[k], static_cast<int>(parts->second.size()));
+                } else {
+                    widths[k] = std::max(widths[k], static_cast<int>(text.size()));
+                }
             }
         }
-        for (int r = 0; r < t->rows(); ++r) {
+        for (int c = 0; c < columns; ++c) {
+            const auto k = static_cast<std::size_t>(c);
+            widths[k] = std::max(widths[k], whole[k] + fraction[k]);
+        }
+        for (int r = 0; r < rows; ++r) {
             QString line;
-            for (int c = 0; c < t->columns(); ++c) {
+            for (int c = 0; c < columns; ++c) {
+                const auto k = static_cast<std::size_t>(c);
+                const QString& text = texts[static_cast<std::size_t>(r)][k];
                 if (c > 0) line += QStringLiteral("  ");
-                line += CellText(t->cellAt(r, c)).leftJustified(widths[c]);
+                const auto parts = DecimalParts(text.trimmed());
+                const QString cell = parts ? parts->first.rightJustified(whole[k]) + parts->second : text;
+                line += cell.leftJustified(widths[k]);
             }
             while (line.endsWith(u' ')) line.chop(1);
             lines << line;

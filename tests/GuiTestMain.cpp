@@ -14,8 +14,7 @@ int main(int argc, char** argv) {
     if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
     // Headless unless the caller chose a platform (to watch a test on a
     // display), on one screen of 1280 x 1024 (the headless platform's own is
-    // 800 x 800, where the windows would scroll). QUORVANE_TEST_SCALE runs the
-    // tests at another scale factor.
+    // 800 x 800, where the windows would scroll).
     QTemporaryDir dir;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         const QString config = dir.filePath(QStringLiteral("screens.json"));

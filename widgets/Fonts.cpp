@@ -1,5 +1,8 @@
 #include "Fonts.h"
 
+#include <QFontInfo>
+#include <QFontMetrics>
+
 namespace quorvane {
 
 void InstallFontSubstitutes() {
@@ -15,6 +18,17 @@ QFont WindowFont(const QString& family, int pixels, bool bold, bool italic) {
     font.setBold(bold);
     font.setItalic(italic);
     font.setStyleStrategy(QFont::NoFontMerging);
+    return font;
+}
+
+}  // namespace quorvane
+
+namespace quorvane {
+
+QFont FittedFont(const QFont& design, const QString& text, int room, int smallestPixels) {
+    QFont font = design;
+    int pixels = design.pixelSize() > 0 ? design.pixelSize() : QFontInfo(design).pixelSize();
+    while (pixels > smallestPixels && QFontMetrics(font).horizontalAdvance(text) > room) font.setPixelSize(--pixels);
     return font;
 }
 

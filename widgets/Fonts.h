@@ -16,3 +16,12 @@ void InstallFontSubstitutes();
 QFont WindowFont(const QString& family, int pixels, bool bold = false, bool italic = false);
 
 }  // namespace quorvane
+
+namespace quorvane {
+
+// The font to draw `text` whole in `room` pixels: `design` when the text fits,
+// else the same face smaller, down to `smallestPixels` (a number is never cut
+// without a sign).
+QFont FittedFont(const QFont& design, const QString& text, int room, int smallestPixels = 7);
+
+}  // namespace quorvane

@@ -6,10 +6,13 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QRegularExpression>
 #include <QTest>
+#include <cmath>
 
 #include "GuiTestSupport.h"
 #include "app/Application.h"
+#include "widgets/Fonts.h"
 
 namespace quorvane::testing {
 namespace {
@@ -174,6 +177,148 @@ TEST(ForestPlot, LeavesOutRatiosWithALimitOfZeroOrInfinity) {
 
     plot.SetSection(ComputeIntervals(1e300, 1, 1, 1e300));
     EXPECT_TRUE(plot.LeftOut().contains("Diagnostic Odds Ratio")) << "an infinite limit";
+}
+
+// The line above the grid names the counts the section belongs to, at all
+// times; after a refusal it says that the new counts were refused and nothing
+// is shown for them (while the main window still shows the previous table).
+TEST(IntervalWindow, NamesTheCountsItsSectionBelongsTo) {
+    Windows w;
+    w.ShowMain();
+    TForm1& f = w.Form1;
+    f.IntervalsClick();
+    IntervalWindow* iw = f.IntervalsWindow();
+    EXPECT_EQ(iw->tableLine->text(), "No table computed yet: press Compute in the main window.");
+    ComputeTable(f, "10", "5", "3", "12");
+    EXPECT_EQ(iw->tableLine->text(), "A = 10, B = 5, C = 3, D = 12");
+    EXPECT_EQ(Cell(iw, 1, 14), "0.0253277");
+    {
+        ModalAnswer ok([](QWidget* box) { ClickButton(box, "OK"); });
+        ComputeTable(f, "-5", "5", "3", "12");
+    }
+    EXPECT_EQ(iw->tableLine->text(), "A = -5, B = 5, C = 3, D = 12: these counts were refused; nothing is shown for them.");
+    EXPECT_EQ(Cell(iw, 1, 14), "");
+    EXPECT_EQ(f.rg1->Model()->CellText(1, 1), "   6.6516") << "the main window still shows 10, 5, 3, 12";
+    {
+        ModalAnswer ok([](QWidget* box) { ClickButton(box, "OK"); });
+        ComputeTable(f, "1e400", "5", "3", "12");
+    }
+    EXPECT_EQ(iw->tableLine->text(), "A = 1e400, B = 5, C = 3, D = 12: these counts were not read (Floating point "
+                                     "overflow); nothing is shown for them.");
+    // An arithmetic fault after the counts were accepted: their section stands.
+    {
+        ModalAnswer ok([](QWidget* box) { ClickButton(box, "OK"); });
+        ComputeTable(f, "0", "5", "0", "5");
+    }
+    EXPECT_EQ(iw->tableLine->text(), "A = 0, B = 5, C = 0, D = 5");
+    EXPECT_EQ(Cell(iw, 1, 14), "1.0000000");
+    iw->close();
+}
+
+// Where the screen has room the window opens beside the main window, clear
+// of the counts.
+TEST(IntervalWindow, OpensBesideTheMainWindow) {
+    const QSize window(722, 864);
+    const QRect screen(0, 0, 2560, 1440);
+    // Room to the right.
+    EXPECT_EQ(PlaceBeside(QRect(100, 100, 986, 680), window, screen), QPoint(1086, 100));
+    // Only to the left.
+    EXPECT_EQ(PlaceBeside(QRect(1500, 50, 986, 680), window, screen), QPoint(778, 50));
+    // No room either side: against the right edge, over the grids, on the screen.
+    EXPECT_EQ(PlaceBeside(QRect(148, 184, 984, 656), window, QRect(0, 0, 1280, 1024)), QPoint(558, 160));
+}
+
+// Saved without an extension, the file gets the one of its format.
+TEST(IntervalWindow, SavesWithTheFormatsExtensionWhenTheNameHasNone) {
+    Windows w;
+    w.ShowMain();
+    ComputeTable(w.Form1, "10", "5", "3", "12");
+    w.Form1.IntervalsClick();
+    IntervalWindow* iw = w.Form1.IntervalsWindow();
+    QTemporaryDir dir;
+    iw->SetSaveDialog([&](QWidget*, const QString&) { return dir.filePath("plot"); });
+    QTest::mouseClick(iw->savePng, Qt::LeftButton);
+    EXPECT_FALSE(QImage(dir.filePath("plot.png")).isNull());
+    // Ctrl+Shift+S saves the SVG.
+    QTest::keyClick(iw->windowHandle(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(dir.filePath("plot.svg")); }, 2000));
+    EXPECT_FALSE(QFile::exists(dir.filePath("plot")));
+    iw->close();
+}
+
+// The ratio axis: whole powers of ten, at most eight labels, none touching
+// the next, 1 among them; decades beyond 10^4 in exponent form.
+TEST(ForestPlot, RatioAxisLabelsNeverOverlap) {
+    QFont font = WindowFont(QStringLiteral("Calibri"), 13);
+    const QFontMetricsF metrics(font);
+    const std::pair<int, int> ranges[] = {{-1, 1}, {-2, 3}, {-5, 7}, {-14, 7}, {-30, 30}, {-100, 100}, {-300, 300},
+                                          {0, 1}, {-308, 309}};
+    for (const auto& [low, high] : ranges) {
+        SCOPED_TRACE(::testing::Message() << low << " to " << high);
+        for (double width : {400.0, 620.0}) {
+            const std::vector<AxisLabel> labels = RatioAxisLabels(low, high, 210, 210 + width, metrics);
+            ASSERT_FALSE(labels.empty());
+            EXPECT_LE(labels.size(), 8u);
+            const int stride = labels.size() > 1 ? labels[1].value - labels[0].value : 1;
+            for (std::size_t i = 0; i < labels.size(); ++i) {
+                EXPECT_GE(labels[i].value, low);
+                EXPECT_LE(labels[i].value, high);
+                if (i > 0) {
+                    EXPECT_LT(labels[i - 1].rect.right(), labels[i].rect.left()) << "labels overlap";
+                    EXPECT_EQ(labels[i].value - labels[i - 1].value, stride) << "an even stride";
+                }
+                EXPECT_EQ(labels[i].value % stride, 0) << "1 is among the labels";
+                if (labels[i].value > 4) {
+                    EXPECT_EQ(labels[i].text, QStringLiteral("1e%1").arg(labels[i].value));
+                }
+            }
+        }
+    }
+    const std::vector<AxisLabel> small = RatioAxisLabels(-2, 2, 210, 830, metrics);
+    QStringList texts;
+    for (const AxisLabel& l : small) texts << l.text;
+    EXPECT_EQ(texts.join(' '), "0.01 0.1 1 10 100");
+}
+
+// The ratio panel's scale is logarithmic: 0.1, 1 and 10 equally spaced.
+TEST(ForestPlot, RatioPanelIsLogarithmic) {
+    ForestPlot plot;
+    plot.SetSection(ComputeIntervals(10, 5, 3, 12));
+    const QSize size(640, 360);
+    const double a = plot.RatioX(0.1, size), b = plot.RatioX(1, size), c = plot.RatioX(10, size);
+    EXPECT_NEAR(b - a, c - b, 1e-9);
+    EXPECT_GT(c, b);
+    EXPECT_NEAR(plot.RatioX(std::sqrt(10.0), size), (b + c) / 2, 1e-9);
+}
+
+// A long "left out" footnote wraps within the plot: every row it names is
+// in the saved SVG, the last one with its full stop.
+TEST(ForestPlot, WrapsItsFootnote) {
+    ForestPlot plot;
+    plot.resize(640, 360);
+    plot.SetSection(ComputeIntervals(0, 5, 0, 5));
+    const QStringList out = plot.LeftOut();
+    ASSERT_GE(out.size(), 4);
+    QTemporaryDir dir;
+    ASSERT_TRUE(plot.SaveSvg(dir.filePath("plot.svg")));
+    QFile svg(dir.filePath("plot.svg"));
+    ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(svg.readAll());
+    const QFontMetrics metrics(WindowFont(QStringLiteral("Calibri"), 13));
+    ASSERT_GT(metrics.horizontalAdvance(plot.Footnote()), 620) << "the test needs a footnote longer than a line";
+    // Each line of text is an element of its own: the footnote's first
+    // line does not run on to its end (cut at the edge), and its last word
+    // is on a later line.
+    static const QRegularExpression element(QStringLiteral(">([^<]*)</text>"));
+    QStringList lines;
+    for (auto it = element.globalMatch(text); it.hasNext();) lines << it.next().captured(1);
+    const auto first = std::find_if(lines.begin(), lines.end(), [](const QString& l) { return l.startsWith("Left out"); });
+    ASSERT_NE(first, lines.end());
+    EXPECT_FALSE(first->endsWith("Relative Risk.")) << first->toStdString();
+    EXPECT_TRUE(std::any_of(first + 1, lines.end(), [](const QString& l) { return l.endsWith("Relative Risk."); }));
+    QString joined;
+    for (auto it = first; it != lines.end(); ++it) joined += (it == first ? "" : " ") + *it;
+    EXPECT_EQ(joined, plot.Footnote()) << "every word of it";
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 // keyboard.
 
 #include <QAccessible>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyleOptionViewItem>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,6 +21,8 @@
 #include "GuiTestSupport.h"
 #include "app/Application.h"
 #include "app/ErrorBox.h"
+#include "widgets/Fonts.h"
+#include "widgets/ScreenFit.h"
 
 namespace quorvane::testing {
 namespace {
@@ -186,17 +191,159 @@ TEST(MainWindow, ComputeFillsEntriesCellsAndColours) {
     EXPECT_EQ(m1->data(m1->index(2, 0), Qt::ForegroundRole).value<QColor>(), QColor(0xF7, 0x15, 0x4B));
 }
 
-TEST(MainWindow, ZeroCellLabelGrowsToItsCaptionFromTheSamePlace) {
+// The zero-cell warning stands at its place and shows its whole caption:
+// as far as the B+D box it grows to the right, and beyond that it takes two
+// lines, so that the box covers none of it.
+TEST(MainWindow, ZeroCellLabelShowsItsWholeCaptionFromTheSamePlace) {
     Windows w;
     w.ShowMain();
-    TypeCounts(w.Form1, "0", "5", "3", "12");
-    QTest::mouseClick(w.Form1.Compute, Qt::LeftButton);
-    QLabel* l = w.Form1.Label22;
-    EXPECT_TRUE(l->isVisible());
-    EXPECT_EQ(l->text(), " !! WARNING !! Cell A = 0 ");
-    EXPECT_EQ(l->pos(), QPoint(355, 213));
-    EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text()));
-    EXPECT_EQ(w.Form1.rg1->Model()->CellText(2, 2), "n/a");
+    const std::pair<std::array<const char*, 4>, const char*> cases[] = {
+        {{"0", "5", "3", "12"}, " !! WARNING !! Cell A = 0 "},
+        {{"10", "0", "3", "12"}, " !! WARNING !!  Cell B = 0 "},
+        {{"10", "5", "0", "12"}, " !! WARNING !!  Cell C = 0 "},
+        {{"10", "5", "3", "0"}, " !! WARNING !!  Cell D = 0 "}};
+    for (const auto& [counts, caption] : cases) {
+        TypeCounts(w.Form1, counts[0], counts[1], counts[2], counts[3]);
+        QTest::mouseClick(w.Form1.Compute, Qt::LeftButton);
+        QLabel* l = w.Form1.Label22;
+        SCOPED_TRACE(caption);
+        EXPECT_TRUE(l->isVisible());
+        EXPECT_EQ(l->text(), caption);
+        EXPECT_EQ(l->pos(), QPoint(355, 213));
+        EXPECT_FALSE(l->geometry().intersects(w.Form1.Edit27->geometry())) << "the B+D box covers none of it";
+        // The whole caption fits: on one line, or wrapped within its height.
+        if (l->wordWrap()) {
+            EXPECT_LE(l->heightForWidth(l->width()), l->height());
+        } else {
+            EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text()));
+        }
+        EXPECT_LE(l->geometry().bottom(), w.Form1.Panel2->height()) << "within the entry panel";
+    }
+}
+
+// A number wider than its box is drawn whole in a smaller font; the box's
+// tooltip holds it too, as does a grid cell's.
+TEST(MainWindow, NumbersWiderThanTheirBoxesAreShownWhole) {
+    Windows w;
+    w.ShowMain();
+    TForm1& f = w.Form1;
+    TypeCounts(f, "1e9", "1", "1", "1e9");
+    QTest::mouseClick(f.Compute, Qt::LeftButton);
+    for (QLineEdit* box : {f.Edit26, f.Edit30, f.Edit32}) {
+        SCOPED_TRACE(box->accessibleName().toStdString());
+        EXPECT_EQ(box->toolTip(), box->text().trimmed());
+        EXPECT_LE(QFontMetrics(box->font()).horizontalAdvance(box->text()), box->width() - 8) << "drawn whole";
+        EXPECT_LT(box->font().pixelSize(), 15) << "in a smaller font";
+    }
+    EXPECT_EQ(f.Edit26->text(), "1000000001");
+    // A number that fits keeps the design's font.
+    TypeCounts(f, "10", "5", "3", "12");
+    QTest::mouseClick(f.Compute, Qt::LeftButton);
+    EXPECT_EQ(f.Edit26->font().pixelSize(), 15);
+    EXPECT_EQ(f.Edit26->toolTip(), "13");
+
+    TypeCounts(f, "1e9", "1", "1", "1e9");
+    QTest::mouseClick(f.Compute, Qt::LeftButton);
+    GridModel* m = f.rg1->Model();
+    const QModelIndex pearson = m->index(0, 0);  // cell (1, 1)
+    EXPECT_EQ(m->data(pearson, Qt::ToolTipRole).toString(), "1999999994.0000");
+    // Drawn whole in its cell: no ellipsis in what the view paints.
+    QStyleOptionViewItem option;
+    option.initFrom(f.rg1);
+    option.rect = f.rg1->visualRect(pearson);
+    option.font = f.rg1->font();
+    const QFont drawn = FittedFont(f.rg1->font(), m->CellText(1, 1), option.rect.width() - 8);
+    EXPECT_LE(QFontMetrics(drawn).horizontalAdvance(m->CellText(1, 1)), option.rect.width() - 8);
+    EXPECT_FALSE(f.rg1->selectionModel()->hasSelection()) << "no cell shown as selected";
+}
+
+// On a screen too small for the design (1280 x 1024 at a scale of 1.5 is
+// 853 x 682; 1024 x 768 at 1) the window opens at the screen's size and the
+// design scrolls inside it, every control within reach; where it fits,
+// nothing changes.
+TEST(MainWindow, ScrollsItsDesignOnlyWhereTheScreenIsTooSmall) {
+    const int bar = 16;
+    const QSize design(984, 656);
+    struct Case {
+        QSize room;
+        QSize size;
+        bool scrolls;
+    };
+    const Case cases[] = {{{1280, 1024}, design, false},
+                          {design, design, false},
+                          {{853, 682}, {853, 656 + bar}, true},
+                          {{853, 600}, {853, 600}, true},
+                          {{1024, 600}, {984 + bar, 600}, true},
+                          {{900, 500}, {900, 500}, true}};
+    for (const Case& c : cases) {
+        const Fit fit = FitDesign(design, c.room, bar);
+        EXPECT_EQ(fit.size, c.size) << c.room.width() << "x" << c.room.height();
+        EXPECT_EQ(fit.scrolls, c.scrolls);
+        EXPECT_EQ(fit.minimum, c.scrolls ? kSmallestWindow : design);
+        EXPECT_LE(fit.size.width(), c.room.width());
+        EXPECT_LE(fit.size.height(), c.room.height());
+    }
+
+    Windows w;
+    w.ShowMain();
+    TForm1& f = w.Form1;
+    EXPECT_EQ(f.size(), design) << "the test screen is large enough";
+    QCoreApplication::processEvents();
+    auto* area = f.findChild<QScrollArea*>();
+    ASSERT_NE(area, nullptr);
+    EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(area->verticalScrollBar()->isVisible());
+    FitToScreen(&f, TForm1::kDesignSize, QRect(0, 0, 853, 682));
+    QCoreApplication::processEvents();
+    EXPECT_LE(f.frameGeometry().width(), 853) << "within the screen, frame and all";
+    EXPECT_GE(f.frameGeometry().width(), 840) << "as wide as the screen";
+    EXPECT_LE(f.frameGeometry().height(), 682);
+    EXPECT_LT(f.minimumWidth(), 853) << "it can be made smaller still";
+    EXPECT_GT(area->horizontalScrollBar()->maximum(), 0);
+    // Every control can be scrolled into view: the scroll bars reach it.
+    for (QWidget* control : std::initializer_list<QWidget*>{f.Compute, f.Help, f.Report, f.rg2, f.Edit1}) {
+        const QRect inDesign(control->mapTo(area->widget(), QPoint(0, 0)), control->size());
+        QScrollBar* h = area->horizontalScrollBar();
+        QScrollBar* v = area->verticalScrollBar();
+        h->setValue(std::max(0, inDesign.right() + 1 - area->viewport()->width()));
+        v->setValue(std::max(0, inDesign.bottom() + 1 - area->viewport()->height()));
+        const QRect inView(control->mapTo(area->viewport(), QPoint(0, 0)), control->size());
+        EXPECT_TRUE(area->viewport()->rect().contains(inView)) << control->accessibleName().toStdString();
+    }
+}
+
+// The desktop's opener is watched: one that fails (an opener without a
+// browser) is reported with the page's path; one that keeps running has
+// shown the page.
+TEST(MainWindow, HelpSaysSoWhenTheOpenerFails) {
+    Windows w;
+    w.ShowMain();
+    TForm1& f = w.Form1;
+    f.SetHelpFallbacks({QStringLiteral(QUORVANE_BUILD_DIR)});
+    f.SetHelpProgram(QStringLiteral("false"), 2000);
+    {
+        QString text;
+        ModalAnswer answer([&](QWidget* box) {
+            text = qobject_cast<QMessageBox*>(box)->text();
+            ClickButton(box, "OK");
+        });
+        f.HelpClick();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return answer.Handled(); }, 5000));
+        EXPECT_TRUE(text.contains("could not be opened")) << text.toStdString();
+        EXPECT_TRUE(text.contains("HTML/index.html")) << text.toStdString();
+    }
+    // An opener still running when the watch ends: no message.
+    QTemporaryDir dir;
+    const QString slow = dir.filePath("slow-opener");
+    QFile script(slow);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nsleep 3\n");
+    script.close();
+    script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    f.SetHelpProgram(slow, 300);
+    f.HelpClick();
+    QTest::qWait(1000);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 // What a message box showed, read just before the test answered it.
@@ -533,6 +680,7 @@ TEST(MainWindow, ShortcutsRunTheCommandsAndTheTooltipsNameThem) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w.Form1));
     TForm1& f = w.Form1;
     QString opened;
+    f.SetHelpFallbacks({QStringLiteral(QUORVANE_BUILD_DIR)});  // the build tree has the page
     f.SetHelpOpener([&](const QString& path) {
         opened = path;
         return true;

@@ -46,6 +46,38 @@ TEST(GridModel, TextColourBackgroundAndAlignmentAreIndependent) {
     EXPECT_EQ(m.flags(i) & Qt::ItemIsEditable, Qt::NoItemFlags);
 }
 
+// A view repaints only the cell it is told changed: each write names its
+// own cell, in the view's addressing (item (r, c) is cell (c + 1, r + 1)),
+// header cells the header section.
+TEST(GridModel, TellsItsViewExactlyWhichCellChanged) {
+    GridModel m(3, 4, {"Value", "Probability"}, {"C", "R1", "R2", "R3"});
+    QSignalSpy cells(&m, &GridModel::dataChanged);
+    QSignalSpy headers(&m, &GridModel::headerDataChanged);
+    const std::pair<int, int> writes[] = {{1, 1}, {2, 3}, {1, 2}, {2, 1}};
+    for (const auto& [column, row] : writes) {
+        cells.clear();
+        m.SetCellText(column, row, QStringLiteral("%1,%2").arg(column).arg(row));
+        ASSERT_EQ(cells.count(), 1);
+        const QModelIndex from = cells[0][0].value<QModelIndex>(), to = cells[0][1].value<QModelIndex>();
+        EXPECT_EQ(from, m.index(row - 1, column - 1)) << column << "," << row;
+        EXPECT_EQ(to, from) << "that cell alone";
+        cells.clear();
+        m.SetCellFontColour(column, row, Qt::blue);
+        ASSERT_EQ(cells.count(), 1);
+        EXPECT_EQ(cells[0][0].value<QModelIndex>(), m.index(row - 1, column - 1));
+    }
+    // The same text again tells nothing.
+    cells.clear();
+    m.SetCellTextUtf8(2, 3, "2,3");
+    EXPECT_EQ(cells.count(), 0);
+    // A row label is a header section.
+    m.SetCellText(0, 2, QStringLiteral("Second"));
+    ASSERT_EQ(headers.count(), 1);
+    EXPECT_EQ(headers[0][0].value<Qt::Orientation>(), Qt::Vertical);
+    EXPECT_EQ(headers[0][1].toInt(), 1);
+    EXPECT_EQ(headers[0][2].toInt(), 1);
+}
+
 struct GridLayout {
     Grid grid;
     QRect geometry;
@@ -103,6 +135,7 @@ TEST(ResultGrids, HaveTheirDesignedSizesAndHeaders) {
         EXPECT_EQ(g->horizontalHeader()->sectionResizeMode(0), QHeaderView::Interactive);
         EXPECT_EQ(g->verticalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
         EXPECT_EQ(g->currentIndex(), m->index(0, 0)) << "current cell (1, 1)";
+        EXPECT_FALSE(g->selectionModel()->hasSelection()) << "nothing shown as selected until the user selects";
     }
 
     // Three light green value cells in rg2, nothing else coloured.

@@ -194,22 +194,32 @@ TEST(ReportClipboard, HoldsTheWholeDocumentAndTheViewStaysWhereItWas) {
     r.hide();
 }
 
-TEST(ReportClipboard, PlainTextTablesReadAsAlignedColumns) {
-    ReportFixture f;
+// In the plain text the numbers of a column line up on their decimal
+// points, whatever their widths (fixed-width blanks, a sign, a percentage).
+TEST(ReportClipboard, PlainTextNumbersLineUpOnTheirDecimalPoints) {
+    ReportFixture f("2", "8", "8", "2");
     f.Build();
     f.w.Form2.clipClick();
     const QStringList lines = QGuiApplication::clipboard()->text().split('\n');
-    // The value column of the summary starts at the same place on every row.
-    const auto valueColumn = [&](const QString& label, const QString& value) {
+    // The decimal point of the value after a row's label (the first one
+    // past the label), and of the probability after it.
+    const auto points = [&](const QString& label) {
         for (const QString& l : lines) {
-            if (l.startsWith(label)) return static_cast<int>(l.indexOf(value, label.size()));
+            if (!l.startsWith(label)) continue;
+            const qsizetype value = l.indexOf('.', label.size());
+            return std::pair<qsizetype, qsizetype>(value, value < 0 ? -1 : l.indexOf('.', value + 1));
         }
-        return -1;
+        return std::pair<qsizetype, qsizetype>(-1, -1);
     };
-    const int pearson = valueColumn("Pearson Chi-Square ", "   6.6516");
-    EXPECT_GT(pearson, 0);
-    EXPECT_EQ(valueColumn("Odds of Outcome NOT given treatment (or not predicted) ", "  0.2500"), pearson);
-    EXPECT_EQ(valueColumn("Relative Risk", "  3.3333"), pearson);
+    const auto pearson = points("Pearson Chi-Square ");  // "   6.4000", "0.0114..."
+    ASSERT_GT(pearson.first, 0);
+    for (const char* label : {"Likelihood Ratio ", "Pearson r/Phi ", "Improvement Over Chance (IOC)",
+                              "Relative Improvement Over Chance (RIOC)", "Sensitivity ", "False Positive Rate (False Alarm) ",
+                              "Odds Ratio"}) {
+        EXPECT_EQ(points(label).first, pearson.first) << label;
+    }
+    EXPECT_EQ(points("Likelihood Ratio ").second, pearson.second) << "the probabilities too";
+    EXPECT_EQ(points("Pearson r/Phi ").second, pearson.second);
     EXPECT_TRUE(lines.contains("Summary Results"));
 }
 
@@ -304,7 +314,12 @@ TEST(ReportRtf, ReadsBackAsTheSameTextsFontsAndColours) {
 TEST(ReportRtf, EscapesSpecialAndNonAsciiCharacters) {
     QTextDocument doc;
     doc.setPlainText(QString::fromUtf8("März {a} \\ b 金"));
-    const RtfDocument back = ReadRtf(DocumentRtf(doc));
+    const QByteArray rtf = DocumentRtf(doc);
+    // RTF's \u takes a signed 16-bit number: U+91D1 is -28207, U+00E4 is 228.
+    EXPECT_TRUE(rtf.contains("\\u-28207?")) << rtf.toStdString();
+    EXPECT_TRUE(rtf.contains("\\u228?"));
+    EXPECT_TRUE(rtf.contains("\\{a\\}"));
+    const RtfDocument back = ReadRtf(rtf);
     ASSERT_TRUE(back.wellFormed);
     ASSERT_FALSE(back.runs.empty());
     EXPECT_TRUE(back.runs.front().text.startsWith(QString::fromUtf8("März {a} \\ b 金")));
@@ -315,10 +330,13 @@ TEST(ReportWindow, ShowsNoBlinkingCaret) {
     TForm2& r = f.w.Form2;
     r.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&r));
-    r.lbox->setFocus();
+    // A click in the view, after the blank line's blank, where a caret would
+    // stand (run at scale 1 and, by a second test entry, 1.5).
     QTextCursor c = r.lbox->textCursor();
-    c.setPosition(r.Document()->firstBlock().next().position() + 1);  // after the blank line's blank
-    r.lbox->setTextCursor(c);
+    c.setPosition(r.Document()->firstBlock().next().position() + 1);
+    const QRect at = r.lbox->cursorRect(c);
+    QTest::mouseClick(r.lbox->viewport(), Qt::LeftButton, {}, at.center() + QPoint(1, 0));
+    ASSERT_EQ(QApplication::focusWidget(), r.lbox);
     const QRect caret = r.lbox->cursorRect().adjusted(-1, -1, 1, 1);
     // Over more than one blink period, the caret's place stays blank.
     for (int i = 0; i < 4; ++i) {
