@@ -28,9 +28,9 @@ QPoint PlaceOnScreen(const QSize& window, const QRect& area) {
 void Windows::ShowMain() {
     const auto fitAndPlace = [this] {
         if (const QScreen* screen = Form1.screen()) {
-            FitToScreen(&Form1, TForm1::kDesignSize, screen->availableGeometry());
+            FitToScreen(&Form1, TForm1::kDesignSize, UsableArea(*screen));
             const QSize frame = Form1.frameGeometry().size() - Form1.size();
-            Form1.move(PlaceOnScreen(Form1.size() + frame, screen->availableGeometry()));
+            Form1.move(PlaceOnScreen(Form1.size() + frame, UsableArea(*screen)));
         }
     };
     fitAndPlace();

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QWidget>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -35,11 +36,14 @@
 
 namespace {
 
+// The first paint of anything in `window` (its own surface may be covered
+// by a scroll area's viewport).
 class FirstPaint : public QObject {
 public:
-    using QObject::QObject;
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint && !seen_) {
+    explicit FirstPaint(QWidget* window) : window_(window) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !seen_ && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->window() == window_) {
             seen_ = true;
             QTimer::singleShot(0, qApp, &QCoreApplication::quit);
         }
@@ -47,6 +51,7 @@ public:
     }
 
 private:
+    QWidget* window_;
     bool seen_ = false;
 };
 
@@ -86,20 +91,22 @@ long PeakRssKb() {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    FirstPaint firstPaint;
 #ifndef QUORVANE_BARE_WINDOW
     quorvane::InstallFontSubstitutes();
     quorvane::Windows windows;
-    windows.Form1.installEventFilter(&firstPaint);
+    FirstPaint firstPaint(&windows.Form1);
+    app.installEventFilter(&firstPaint);
     windows.ShowMain();
 #else
     QWidget window;
     window.resize(984, 656);
     QLabel hello(QStringLiteral("Hello"), &window);
-    window.installEventFilter(&firstPaint);
+    FirstPaint firstPaint(&window);
+    app.installEventFilter(&firstPaint);
     window.show();
 #endif
     QApplication::exec();
+    app.removeEventFilter(&firstPaint);
     std::printf("peak_rss_kb %ld\n", PeakRssKb());
 
 #ifndef QUORVANE_BARE_WINDOW

@@ -58,23 +58,21 @@ public:
     }
 };
 
-// Draws a cell's text whole: a text wider than its cell is drawn in a font
-// small enough to fit (never cut, never an ellipsis in a number), the whole
-// value also in the cell's tooltip.
+// Draws a cell's text whole, in the font the grid chose for it.
 class FittingDelegate : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    explicit FittingDelegate(ResultGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
         QStyledItemDelegate::initStyleOption(option, index);
         if (option->text.isEmpty()) return;
-        option->font = FittedFont(option->font, option->text, option->rect.width() - 2 * kTextMargin);
+        option->font = grid_->CellFont(index.column() + 1, index.row() + 1);
         option->fontMetrics = QFontMetrics(option->font);
     }
 
 private:
-    static constexpr int kTextMargin = 4;  // the style's item text margin and a pixel
+    ResultGrid* grid_;
 };
 
 QStyle* SharedGridStyle() {
@@ -121,6 +119,9 @@ ResultGrid::ResultGrid(int columns, int rows, const QStringList& columnHeaders,
     setCornerButtonEnabled(false);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // By pixel across: a single column wider than the grid (a long number)
+    // scrolls too, where scrolling by whole columns would not.
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
 
     // Both headers: the grid look, bold labels, no clicking or highlighting.
     const QFont headerFont = unshaped(WindowFont(QStringLiteral("Calibri"), 15, true));
@@ -150,6 +151,63 @@ ResultGrid::ResultGrid(int columns, int rows, const QStringList& columnHeaders,
     // selected until the user selects it.
     selectionModel()->setCurrentIndex(model_->index(0, 0), QItemSelectionModel::NoUpdate);
     setItemDelegate(new FittingDelegate(this));
+
+    // Columns wide enough for their texts.
+    for (int c = 0; c < columns - 1; ++c) chosenWidths_.push_back(columnWidth(c));
+    fittedWidths_.assign(chosenWidths_.size(), 0);
+    smallest_ = font();
+    smallest_.setPixelSize(kSmallestCellPixels);
+    const QFontMetrics small(smallest_);
+    int widest = 1;
+    for (const QChar ch : QStringView(u"0123456789.-+%e ")) widest = std::max(widest, small.horizontalAdvance(ch));
+    const int narrowest = *std::min_element(chosenWidths_.begin(), chosenWidths_.end());
+    safeCharacters_ = std::max(0, (narrowest - 2 * kTextMargin) / widest);
+    connect(model_, &QAbstractItemModel::dataChanged, this, &ResultGrid::CellsChanged);
+    connect(top, &QHeaderView::sectionResized, this, [this](int section, int, int width) {
+        // The user's dragging sets the column's chosen width.
+        if (fitting_ || section < 0 || static_cast<std::size_t>(section) >= chosenWidths_.size()) return;
+        chosenWidths_[static_cast<std::size_t>(section)] = width;
+        fittedWidths_[static_cast<std::size_t>(section)] = 0;
+    });
+}
+
+QFont ResultGrid::CellFont(int column, int row) const {
+    const QString& text = model_->CellTextRef(column, row);
+    if (text.isEmpty()) return font();
+    return FittedFont(font(), text, TextRoom(column - 1), kSmallestCellPixels);
+}
+
+void ResultGrid::CellsChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight) {
+    for (int section = topLeft.column(); section <= bottomRight.column(); ++section) {
+        const auto s = static_cast<std::size_t>(section);
+        if (s >= chosenWidths_.size()) continue;
+        bool measure = fittedWidths_[s] != 0;  // a widened column may narrow again
+        for (int row = topLeft.row(); !measure && row <= bottomRight.row(); ++row) {
+            const QString& text = model_->CellTextRef(section + 1, row + 1);
+            const bool safe = text.size() <= safeCharacters_ && std::all_of(text.begin(), text.end(), [](QChar ch) {
+                                  return ch.isDigit() || QStringView(u".-+%e ").contains(ch);
+                              });
+            // Words, methods and long numbers: measured.
+            if (!safe) measure = QFontMetrics(smallest_).horizontalAdvance(text) > TextRoom(section);
+        }
+        if (measure) FitColumn(section);
+    }
+}
+
+void ResultGrid::FitColumn(int section) {
+    const auto s = static_cast<std::size_t>(section);
+    const QFontMetrics small(smallest_);
+    int needed = 0;
+    for (int row = 1; row < model_->GridRows(); ++row) {
+        const QString& text = model_->CellTextRef(section + 1, row);
+        if (!text.isEmpty()) needed = std::max(needed, small.horizontalAdvance(text) + 2 * kTextMargin);
+    }
+    fittedWidths_[s] = needed > chosenWidths_[s] ? needed : 0;
+    const int width = std::max(chosenWidths_[s], needed);
+    if (width == columnWidth(section)) return;
+    fitting_ = true;
+    setColumnWidth(section, width);
+    fitting_ = false;
 }
 
 int ResultGrid::GridColumnWidth(int column) const {

@@ -28,12 +28,33 @@ public:
     // The selected cells as text: rows on lines, columns separated by tabs.
     QString SelectedText() const;
 
+    // A cell's text is drawn whole: in the grid's font where it fits, else in
+    // a smaller one down to kSmallestCellPixels; a text too wide even then
+    // widens its column (never below the width it had, by design or by the
+    // user's dragging). The font a cell is drawn in:
+    QFont CellFont(int column, int row) const;
+    static constexpr int kSmallestCellPixels = 10;
+    static constexpr int kTextMargin = 4;  // each side: the style's item text margin and a pixel
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;  // Ctrl+C copies the selection
 
 private:
+    void CellsChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight);
+    void FitColumn(int section);
+    int TextRoom(int section) const { return columnWidth(section) - 2 * kTextMargin; }
+
     GridModel* model_;
+    // Per data column: the width chosen by design or by the user, and the
+    // width fitted to its texts (0 while none needs more than the chosen).
+    std::vector<int> chosenWidths_;
+    std::vector<int> fittedWidths_;
+    bool fitting_ = false;
+    // Texts of digits and signs up to this many characters fit any column at
+    // the smallest size: they need no measuring.
+    int safeCharacters_ = 0;
+    QFont smallest_;
     QWidget* corner_ = nullptr;  // the button over the label column's header
 };
 

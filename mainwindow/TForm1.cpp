@@ -641,9 +641,9 @@ void TForm1::IntervalsClick() {
     if (first) {
         // Beside the main window where the screen has room, clear of the counts.
         if (const QScreen* screen = this->screen()) {
-            const QRect area = screen->availableGeometry();
-            FitToScreen(intervalWindow_, intervalWindow_->DesignSize(), area);
-            const QSize frame = frameGeometry().size() - size();
+            const QRect area = UsableArea(*screen);
+            const QSize frame = FrameOf(*this);
+            FitToScreen(intervalWindow_, intervalWindow_->DesignSize(), area, frame);
             intervalWindow_->move(PlaceBeside(frameGeometry(), intervalWindow_->size() + frame, area));
         }
     }

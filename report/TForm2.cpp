@@ -163,9 +163,12 @@ void TForm2::showEvent(QShowEvent* event) {
     if (!event->spontaneous()) {
         // Centred on the screen, scrolling where the design does not fit.
         if (const QScreen* screen = this->screen()) {
-            const QRect area = screen->availableGeometry();
-            FitToScreen(this, kDesignSize, area);
-            const QSize outer = frameGeometry().size() - geometry().size() + size();
+            const QRect area = UsableArea(*screen);
+            // Framed as the main window is.
+            QSize frame = FrameOf(*this);
+            if (frame == QSize(0, 0) && parentWidget()) frame = FrameOf(*parentWidget()->window());
+            FitToScreen(this, kDesignSize, area, frame);
+            const QSize outer = frame + size();
             move(area.x() + std::max(0, (area.width() - outer.width()) / 2),
                  area.y() + std::max(0, (area.height() - outer.height()) / 2));
         }

@@ -6,6 +6,8 @@
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSize>
+#include <QStringList>
 #include <QString>
 #include <QTimer>
 #include <functional>
@@ -14,6 +16,14 @@
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace quorvane::testing {
+
+// The headless screen's size in device pixels: 1280 x 1024, or
+// QUORVANE_TEST_SCREEN ("1024x768").
+inline QSize TestScreenSize() {
+    const QStringList parts = qEnvironmentVariable("QUORVANE_TEST_SCREEN").split(QLatin1Char('x'));
+    if (parts.size() == 2 && parts[0].toInt() > 0 && parts[1].toInt() > 0) return {parts[0].toInt(), parts[1].toInt()};
+    return {1280, 1024};
+}
 
 // Answers the next modal window: polls for it and hands it to `handler`,
 // which must close it. If none appears, or the handler leaves it open, the

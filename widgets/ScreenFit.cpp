@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 #include <algorithm>
+#include <cmath>
 
 namespace quorvane {
 
@@ -37,18 +38,28 @@ Fit FitDesign(QSize design, QSize room, int scrollBar) {
     return {QSize(width, height), minimum, true};
 }
 
-void FitToScreen(QWidget* window, QSize design, const QRect& area) {
-    // The frame the window manager adds (known once the window has been
-    // shown; none before, or without a window manager).
-    const QSize frame = window->frameGeometry().size() - window->geometry().size();
+QSize FrameOf(const QWidget& window) { return window.frameGeometry().size() - window.geometry().size(); }
+
+void FitToScreen(QWidget* window, QSize design, const QRect& area, QSize frameHint) {
+    // The frame is known once the window has been shown (none before, or
+    // without a window manager).
+    QSize frame = FrameOf(*window);
+    if (frame == QSize(0, 0)) frame = frameHint;
     const int scrollBar = window->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, window);
     const Fit fit = FitDesign(design, area.size() - frame, scrollBar);
     window->setMinimumSize(fit.minimum);
     window->resize(fit.size);
 }
 
+QRect UsableArea(const QScreen& screen) {
+    QRect area = screen.availableGeometry();
+    const qreal ratio = screen.devicePixelRatio();
+    if (ratio != std::floor(ratio)) area.setSize(area.size() - QSize(1, 1));
+    return area;
+}
+
 void FitToScreen(QWidget* window, QSize design) {
-    if (const QScreen* screen = window->screen()) FitToScreen(window, design, screen->availableGeometry());
+    if (const QScreen* screen = window->screen()) FitToScreen(window, design, UsableArea(*screen));
 }
 
 }  // namespace quorvane

@@ -3,6 +3,7 @@
 #include <QRect>
 #include <QSize>
 
+class QScreen;
 class QScrollArea;
 class QWidget;
 
@@ -33,8 +34,18 @@ Fit FitDesign(QSize design, QSize room, int scrollBar);
 // The smallest a window that scrolls may be made.
 inline constexpr QSize kSmallestWindow{320, 240};
 
-// Applies FitDesign to `window` on the available area `area` of its screen.
-void FitToScreen(QWidget* window, QSize design, const QRect& area);
+// The screen's available area in whole device pixels. At a fractional scale
+// the logical area is rounded from the device's, and can end half a logical
+// pixel beyond the screen's last row or column.
+QRect UsableArea(const QScreen& screen);
+
+// Applies FitDesign to `window` on the available area `area` of its screen,
+// less the window manager's frame: the window's own once it has been shown,
+// before that `frameHint` (a shown window's, as the same manager frames
+// every window alike).
+void FitToScreen(QWidget* window, QSize design, const QRect& area, QSize frameHint = QSize(0, 0));
+// A shown window's frame: what the window manager adds around its inside.
+QSize FrameOf(const QWidget& window);
 // The same on the window's own screen.
 void FitToScreen(QWidget* window, QSize design);
 

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cmath>
 #include <memory>
 #include <QLabel>
 #include <QLineEdit>
@@ -247,13 +248,18 @@ TEST(MainWindow, NumbersWiderThanTheirBoxesAreShownWhole) {
     GridModel* m = f.rg1->Model();
     const QModelIndex pearson = m->index(0, 0);  // cell (1, 1)
     EXPECT_EQ(m->data(pearson, Qt::ToolTipRole).toString(), "1999999994.0000");
-    // Drawn whole in its cell: no ellipsis in what the view paints.
-    QStyleOptionViewItem option;
-    option.initFrom(f.rg1);
-    option.rect = f.rg1->visualRect(pearson);
-    option.font = f.rg1->font();
-    const QFont drawn = FittedFont(f.rg1->font(), m->CellText(1, 1), option.rect.width() - 8);
-    EXPECT_LE(QFontMetrics(drawn).horizontalAdvance(m->CellText(1, 1)), option.rect.width() - 8);
+    // A number too wide for its column even in the smallest font widens the
+    // column, which the grid's scroll bar reaches.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.rg2->Model()->CellText(1, 16), "1000000000000000000.0000") << "the odds ratio";
+    const int viewport = f.rg2->viewport()->width();
+    EXPECT_GT(f.rg2->GridColumnWidth(1), viewport);
+    EXPECT_GE(f.rg2->horizontalScrollBar()->maximum(), f.rg2->GridColumnWidth(1) - viewport);
+    // Drawn whole in its cell, in a smaller font.
+    const QFont drawn = f.rg1->CellFont(1, 1);
+    EXPECT_LT(drawn.pixelSize(), f.rg1->font().pixelSize());
+    EXPECT_LE(QFontMetrics(drawn).horizontalAdvance(m->CellText(1, 1)),
+              f.rg1->GridColumnWidth(1) - 2 * ResultGrid::kTextMargin);
     EXPECT_FALSE(f.rg1->selectionModel()->hasSelection()) << "no cell shown as selected";
 }
 
@@ -656,6 +662,43 @@ TEST(MainWindow, WorksFromTheKeyboardAlone) {
     f.Edit1->setFocus();
     key(Qt::Key_Escape);
     EXPECT_TRUE(f.isVisible());
+}
+
+// Every window on the screen, whatever its size and scale (this test runs
+// at 1280 x 1024 and, from CTest, at a scale of 1.5 and on 1024 x 768): the
+// frame within the screen's device pixels, and the whole design reachable
+// through the window's scroll area.
+TEST(MainWindow, EveryWindowLiesWithinTheScreen) {
+    const QSize screen = TestScreenSize();
+    const auto check = [&](QWidget* window, const char* name) {
+        QCoreApplication::processEvents();
+        const qreal ratio = window->devicePixelRatioF();
+        const QRect frame = window->frameGeometry();
+        EXPECT_GE(frame.x(), 0) << name;
+        EXPECT_GE(frame.y(), 0) << name;
+        EXPECT_LE(std::ceil((frame.x() + frame.width()) * ratio), screen.width()) << name;
+        EXPECT_LE(std::ceil((frame.y() + frame.height()) * ratio), screen.height()) << name;
+        auto* area = window->findChild<QScrollArea*>();
+        ASSERT_NE(area, nullptr) << name;
+        const QSize content = area->widget()->size();
+        EXPECT_GE(area->viewport()->width() + area->horizontalScrollBar()->maximum(), content.width()) << name;
+        EXPECT_GE(area->viewport()->height() + area->verticalScrollBar()->maximum(), content.height()) << name;
+    };
+    Windows w;
+    w.ShowMain();
+    check(&w.Form1, "main window");
+    TypeCounts(w.Form1, "10", "5", "3", "12");
+    QTest::mouseClick(w.Form1.Compute, Qt::LeftButton);
+    QTest::mouseClick(w.Form1.Intervals, Qt::LeftButton);
+    ASSERT_NE(w.Form1.IntervalsWindow(), nullptr);
+    check(w.Form1.IntervalsWindow(), "interval window");
+    w.Form1.IntervalsWindow()->close();
+    ModalAnswer answer([&](QWidget* modal) {
+        check(modal, "report window");
+        static_cast<QDialog*>(modal)->reject();
+    });
+    QTest::mouseClick(w.Form1.Report, Qt::LeftButton);
+    EXPECT_TRUE(answer.Handled());
 }
 
 // A disabled command is not on the Tab path (Generate a Report and the

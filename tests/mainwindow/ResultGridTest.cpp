@@ -147,5 +147,59 @@ TEST(ResultGrids, HaveTheirDesignedSizesAndHeaders) {
     }
 }
 
+// Never part of a number: a text wider than its cell is drawn in a smaller
+// font; one too wide even at the smallest size widens its column, which
+// narrows again to its chosen width (the design's or the user's) once the
+// text is gone.
+TEST(ResultGrids, DrawEveryTextWholeWideningAColumnWhereNeeded) {
+    ResultGrid grid(3, 4, {"Estimate", "Method"}, {"Statistic", "A", "B", "C"}, {120, 100, 90}, {24, 20, 20, 20});
+    GridModel* m = grid.Model();
+    const auto drawnWhole = [&](int column, int row) {
+        const QString& text = m->CellText(column, row);
+        return QFontMetrics(grid.CellFont(column, row)).horizontalAdvance(text) <=
+               grid.GridColumnWidth(column) - 2 * ResultGrid::kTextMargin;
+    };
+    struct Case {
+        const char* text;
+        bool smaller;  // drawn below the grid's font size
+        bool wider;    // the column widened
+    };
+    const Case cases[] = {{"0.7692", false, false},
+                          {"1000000000.0000", true, false},
+                          {"1000000000000000000.0000", true, true},
+                          {"Invalid", false, false},
+                          {"-0.0000", false, false}};
+    const int design = grid.GridColumnWidth(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        m->SetCellText(1, 2, c.text);
+        EXPECT_TRUE(drawnWhole(1, 2));
+        EXPECT_EQ(grid.CellFont(1, 2).pixelSize() < grid.font().pixelSize(), c.smaller);
+        EXPECT_GE(grid.CellFont(1, 2).pixelSize(), ResultGrid::kSmallestCellPixels);
+        EXPECT_EQ(grid.GridColumnWidth(1) > design, c.wider);
+    }
+    EXPECT_EQ(grid.GridColumnWidth(2), 90) << "only the column of the text";
+
+    // Two wide texts: the column fits the wider, and stays wide while either remains.
+    m->SetCellText(1, 1, "1000000000000000000.0000");
+    m->SetCellText(1, 3, "100000000000000000000000000.0000");
+    EXPECT_TRUE(drawnWhole(1, 1));
+    EXPECT_TRUE(drawnWhole(1, 3));
+    const int widest = grid.GridColumnWidth(1);
+    m->SetCellText(1, 3, "");
+    EXPECT_LT(grid.GridColumnWidth(1), widest);
+    EXPECT_GT(grid.GridColumnWidth(1), design);
+    m->SetCellText(1, 1, "0.5");
+    EXPECT_EQ(grid.GridColumnWidth(1), design);
+
+    // A column the user widened keeps that width as its own.
+    grid.horizontalHeader()->resizeSection(1, 160);
+    m->SetCellText(2, 1, "a method named at some length, wider than the column");
+    EXPECT_GT(grid.GridColumnWidth(2), 160);
+    EXPECT_TRUE(drawnWhole(2, 1));
+    m->SetCellText(2, 1, "Wilson score");
+    EXPECT_EQ(grid.GridColumnWidth(2), 160);
+}
+
 }  // namespace
 }  // namespace quorvane::testing
