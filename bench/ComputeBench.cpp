@@ -79,7 +79,7 @@ BENCHMARK(BM_Compute_NoIntervals_10_5_3_12);
 void BM_NumbersOnly_10_5_3_12(benchmark::State& state) {
     TableResult r;
     for (auto _ : state) {
-        ComputeTable(r, kTypical, ComputeOptions{false, false, false});
+        ComputeTable(r, kTypical, ComputeOptions{.intervals = false, .dataValues = false, .windowValues = true, .interval = {}});
         benchmark::DoNotOptimize(r.statistics[GridIndex("d_prime")].shown.number);
     }
 }
@@ -89,7 +89,7 @@ BENCHMARK(BM_NumbersOnly_10_5_3_12);
 void BM_NumbersOnly_DataValues_10_5_3_12(benchmark::State& state) {
     TableResult r;
     for (auto _ : state) {
-        ComputeTable(r, kTypical, ComputeOptions{false, false, true});
+        ComputeTable(r, kTypical, ComputeOptions{.intervals = false, .dataValues = true, .windowValues = true, .interval = {}});
         benchmark::DoNotOptimize(r.statistics[GridIndex("d_prime")].value);
     }
 }

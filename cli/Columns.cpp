@@ -205,13 +205,21 @@ const std::vector<Column>& DataColumns() {
 }
 
 ComputeOptions Needs(const std::vector<Column>& columns) {
-    ComputeOptions o{false, false, false, false};  // no column shows the window's approximations
+    // No column shows the window's approximations; the costly interval rows
+    // only when a column shows them.
+    ComputeOptions o{.intervals = false, .dataValues = false, .windowValues = false, .interval = {}};
+    o.interval.exactTests = false;
+    o.interval.conditionalOddsRatio = false;
     for (const Column& c : columns) {
-        if (IsIntervalColumn(c.kind)) {
+        if (IsIntervalColumn(c.kind) && c.kind != ColumnKind::HalfAdded) {
             o.intervals = true;
-            if (kIntervalRows[c.index].kind == IntervalKind::PValue && c.kind != ColumnKind::HalfAdded) {
-                o.exactTests = true;
+            const std::string_view key = kIntervalRows[c.index].key;
+            if (kIntervalRows[c.index].kind == IntervalKind::PValue && key.substr(0, 5) != "yates") {
+                o.interval.exactTests = true;
             }
+            if (kIntervalRows[c.index].kind == IntervalKind::ExactRatio) o.interval.conditionalOddsRatio = true;
+        } else if (IsIntervalColumn(c.kind)) {
+            o.intervals = true;
         }
         if (c.kind == ColumnKind::Probability) o.dataValues = true;
         if (c.kind == ColumnKind::Value && (c.index == GridIndex("d_prime") || c.index == GridIndex("estimated_r"))) {

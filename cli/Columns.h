@@ -42,6 +42,12 @@ struct Column {
     std::uint32_t index = 0;
 };
 
+// Whether a column shows an interval row (its estimate, a limit or its word).
+inline bool IsIntervalRowColumn(ColumnKind kind) {
+    return kind == ColumnKind::Estimate || kind == ColumnKind::Lower || kind == ColumnKind::Upper ||
+           kind == ColumnKind::EstimateWord;
+}
+
 // Every data column, in output order (the passed columns come first and are
 // not in this list).
 const std::vector<Column>& DataColumns();

@@ -79,13 +79,15 @@ std::string TextReport(const TableResult& r) {
            (!r.expectedBelow3 ? "not known" : *r.expectedBelow3 ? "yes" : "no") + "\n";
 
     if (r.intervals) {
-        out += "\nInterval Estimates and Exact Tests (95% confidence)\n";
-        out += Padded("Statistic", 34) + Padded("Estimate", 11) + Padded("Lower 95%", 11) + Padded("Upper 95%", 11) +
-               "Method\n";
+        const std::string level = LevelText(r.intervals->levelTenths);
+        out += "\nInterval Estimates and Exact Tests (" + level + "% confidence)\n";
+        out += Padded("Statistic", 38) + Padded("Estimate", 11) + Padded("Lower " + level + "%", 11) +
+               Padded("Upper " + level + "%", 11) + "Method\n";
         for (std::size_t i = 0; i < kIntervalRows.size(); ++i) {
             const IntervalRowInfo& info = kIntervalRows[i];
             const IntervalRow& row = r.intervals->rows[i];
-            out += Padded(Trimmed(info.label), 34) + Padded(IntervalText(info, row.estimate, false).String(), 11) +
+            if (row.note == MethodNote::NotComputed) continue;
+            out += Padded(Trimmed(info.label), 38) + Padded(IntervalText(info, row.estimate, false).String(), 11) +
                    Padded(IntervalText(info, row.lower, true).String(), 11) +
                    Padded(IntervalText(info, row.upper, true).String(), 11) + MethodText(info, row.note) + "\n";
         }
@@ -187,6 +189,8 @@ void AppendJsonReport(std::string& out, const TableResult& r, const JsonRowExtra
         w.Key("expected_below_3") += !r.expectedBelow3 ? "null" : *r.expectedBelow3 ? "true" : "false";
         w.Close();
     }
+    AppendJsonNumber(o.Key("level"), extras.intervals.levelTenths / 10.0);
+    o.String("proportion_method", ProportionMethodKey(extras.intervals.proportions));
     o.Key("ratio_half_added") += !r.intervals ? "null" : r.intervals->halfAdded ? "true" : "false";
     if (!r.intervals) {
         o.Key("intervals") += "null";
@@ -195,6 +199,7 @@ void AppendJsonReport(std::string& out, const TableResult& r, const JsonRowExtra
         for (std::size_t i = 0; i < kIntervalRows.size(); ++i) {
             const IntervalRowInfo& info = kIntervalRows[i];
             const IntervalRow& row = r.intervals->rows[i];
+            if (row.note == MethodNote::NotComputed) continue;
             JsonObject item(section.Key(info.key));
             item.Number("estimate", row.estimate);
             item.Number("lower", row.lower);
@@ -212,9 +217,11 @@ void AppendJsonReport(std::string& out, const TableResult& r, const JsonRowExtra
     o.Close();
 }
 
-std::string JsonReport(const TableResult& r) {
+std::string JsonReport(const TableResult& r, const IntervalOptions& intervals) {
     std::string out;
-    AppendJsonReport(out, r);
+    JsonRowExtras extras;
+    extras.intervals = intervals;
+    AppendJsonReport(out, r, extras);
     return out;
 }
 

@@ -31,8 +31,9 @@ using namespace quorvane;
 using namespace quorvane::cli;
 
 const char kUsage[] =
-    "Usage: quorvane-cli [--json [--columns LIST]] [--] A B C D\n"
-    "       quorvane-cli --batch FILE [--json | --tsv] [--columns LIST] [--quiet]\n"
+    "Usage: quorvane-cli [INTERVAL OPTIONS] [--json [--columns LIST]] [--] A B C D\n"
+    "       quorvane-cli --batch FILE [INTERVAL OPTIONS] [--exact-or] [--json | --tsv]\n"
+    "                    [--columns LIST] [--quiet]\n"
     "\n"
     "The statistics of a 2x2 table of a prediction (rows) against an outcome\n"
     "(columns): A true positives, B false positives, C false negatives, D true\n"
@@ -49,6 +50,15 @@ const char kUsage[] =
     "                input's own columns too), e.g. id,kappa,kappa_lower,fisher_p;\n"
     "                a row is computed only as far as they need\n"
     "  --quiet       no progress line on a terminal\n"
+    "  --level L     the confidence level of every interval, in per cent: 50 to\n"
+    "                99.9 with at most one decimal (default 95)\n"
+    "  --proportion-method wilson|clopper-pearson\n"
+    "                the intervals of the six proportions: Wilson score (the\n"
+    "                default) or Clopper-Pearson exact\n"
+    "  --exact-or    a batch also computes the conditional maximum-likelihood odds\n"
+    "                ratio with its exact and mid-p intervals (odds_ratio_cmle and\n"
+    "                odds_ratio_midp), which cost far more than the rest; one\n"
+    "                table always has them\n"
     "  --            end of options: what follows is counts, even \"-5\" or \"\"\n"
     "  --help        this text\n"
     "\n"
@@ -60,10 +70,12 @@ const char kUsage[] =
     "Examples:\n"
     "  quorvane-cli 10 5 3 12\n"
     "  quorvane-cli --json -- 10 5 3 12\n"
+    "  quorvane-cli --level 99 --proportion-method clopper-pearson 10 5 3 12\n"
     "  quorvane-cli --batch tables.csv > results.csv\n";
 
 struct Options {
-    bool json = false, tsv = false, quiet = false;
+    bool json = false, tsv = false, quiet = false, exactOr = false;
+    IntervalOptions intervals;
     std::string batch;
     std::vector<std::string> counts;
     std::optional<std::vector<std::string>> columns;  // --columns
@@ -94,11 +106,18 @@ std::string Lower(std::string_view s) {
 std::optional<std::vector<Column>> ChooseColumns(const Options& o, const std::vector<std::string>& passNames) {
     std::vector<Column> chosen;
     const std::vector<Column>& data = DataColumns();
+    // A batch writes the conditional odds ratio only when asked to compute it.
+    const bool batch = !o.batch.empty();
+    const auto costly = [](const Column& c) {
+        return IsIntervalRowColumn(c.kind) && kIntervalRows[c.index].kind == IntervalKind::ExactRatio;
+    };
     if (!o.columns) {
         for (std::size_t i = 0; i < passNames.size(); ++i) {
             chosen.push_back({passNames[i], ColumnKind::Passed, static_cast<std::uint32_t>(i)});
         }
-        chosen.insert(chosen.end(), data.begin(), data.end());
+        for (const Column& c : data) {
+            if (!batch || o.exactOr || !costly(c)) chosen.push_back(c);
+        }
     } else {
         for (const std::string& name : *o.columns) {
             const auto pass = std::find(passNames.begin(), passNames.end(), name);
@@ -113,6 +132,13 @@ std::optional<std::vector<Column>> ChooseColumns(const Options& o, const std::ve
                 for (const Column& c : data) valid += (valid.empty() ? "" : ", ") + c.name;
                 std::fprintf(stderr, "quorvane-cli: unknown column \"%s\"; the columns are: %s\n", name.c_str(),
                              valid.c_str());
+                return std::nullopt;
+            }
+            if (batch && !o.exactOr && costly(*it)) {
+                std::fprintf(stderr,
+                             "quorvane-cli: the column \"%s\" needs --exact-or (the conditional odds ratio costs far "
+                             "more than the rest, so a batch computes it only when asked)\n",
+                             name.c_str());
                 return std::nullopt;
             }
             chosen.push_back(*it);
@@ -189,8 +215,10 @@ int OneTable(const Options& o) {
         columns = ChooseColumns(o, {});
         if (!columns) return 1;
     }
-    const TableResult r =
-        ComputeTable({o.counts[0], o.counts[1], o.counts[2], o.counts[3]}, columns ? Needs(*columns) : ComputeOptions{});
+    ComputeOptions options = columns ? Needs(*columns) : ComputeOptions{};
+    options.interval.levelTenths = o.intervals.levelTenths;
+    options.interval.proportions = o.intervals.proportions;
+    const TableResult r = ComputeTable({o.counts[0], o.counts[1], o.counts[2], o.counts[3]}, options);
     if (r.outcome == Outcome::Refused && !o.json) {
         std::fprintf(stderr, "%s\n", r.message.c_str());
         return 2;
@@ -200,7 +228,7 @@ int OneTable(const Options& o) {
         AppendJsonRow(text, *columns, RowData{nullptr, &r, {}});
         text += '\n';
     } else {
-        text = o.json ? JsonReport(r) + "\n" : TextReport(r);
+        text = o.json ? JsonReport(r, o.intervals) + "\n" : TextReport(r);
     }
     out.Write(text);
     if (!out.Close()) return out.Report();
@@ -251,7 +279,14 @@ public:
         if (!columns) return 1;
         columns_ = *columns;
         // A full JSON line has every statistic; columns need what they need.
-        options_ = o_.json && !o_.columns ? ComputeOptions{} : Needs(columns_);
+        if (o_.json && !o_.columns) {
+            options_ = ComputeOptions{};
+            options_.interval.conditionalOddsRatio = o_.exactOr;
+        } else {
+            options_ = Needs(columns_);
+        }
+        options_.interval.levelTenths = o_.intervals.levelTenths;
+        options_.interval.proportions = o_.intervals.proportions;
         if (!o_.json && !WriteHeader()) return out.Report();
 
         progress_ = !o_.quiet && isatty(STDERR_FILENO);
@@ -444,6 +479,7 @@ private:
             extras.columnNames = &passNames_;
             extras.columnValues = &row.passed;
             extras.unreadable = row.problem;
+            extras.intervals = options_.interval;
             AppendJsonReport(text, result, extras);
             text += '\n';
         } else if (o_.json) {
@@ -563,6 +599,26 @@ int main(int argc, char** argv) {
         } else if (!optionsEnded && a == "--columns") {
             if (i + 1 >= argc) return Usage("--columns needs a list of column names");
             o.columns = SplitList(argv[++i]);
+        } else if (!optionsEnded && a == "--level") {
+            if (i + 1 >= argc) return Usage("--level needs a confidence level in per cent, e.g. --level 99");
+            const std::optional<int> level = ParseLevel(argv[++i]);
+            if (!level) {
+                return Usage(("--level " + std::string(argv[i]) +
+                              ": the level is a per cent from 50 to 99.9 with at most one decimal")
+                                 .c_str());
+            }
+            o.intervals.levelTenths = *level;
+        } else if (!optionsEnded && a == "--proportion-method") {
+            const std::string method = i + 1 < argc ? argv[++i] : "";
+            if (method == "wilson") {
+                o.intervals.proportions = ProportionMethod::Wilson;
+            } else if (method == "clopper-pearson") {
+                o.intervals.proportions = ProportionMethod::ClopperPearson;
+            } else {
+                return Usage("--proportion-method is wilson or clopper-pearson");
+            }
+        } else if (!optionsEnded && a == "--exact-or") {
+            o.exactOr = true;
         } else if (!optionsEnded && a == "--batch") {
             if (i + 1 >= argc) return Usage("--batch needs a file name (or - for standard input)");
             o.batch = argv[++i];

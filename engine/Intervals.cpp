@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <boost/math/policies/policy.hpp>
 #include <boost/math/special_functions/beta.hpp>
+#include <boost/math/special_functions/erf.hpp>
+#include <boost/math/special_functions/gamma.hpp>
+#include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -15,33 +19,47 @@ namespace {
 using Ext = long double;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr Ext kZ = kZ975;
 constexpr Ext kLargestN = 2147483647;
 
 // Stores an extended value: NaN stays NaN (shown "n/a"), a value beyond the
 // double range becomes an infinity (shown "Infinite").
 double Stored(Ext v) { return static_cast<double>(v); }
 
-// ---------------------------------------------------------------------------
-// Wilson score interval for x successes of n (no continuity correction),
-// written so that nothing cancels: with S = x + z^2/2 + z sqrt(x(n-x)/n + z^2/4)
-// the limits are x^2/(n S) and S/(n + z^2), exactly 0 at x = 0 and 1 at x = n.
 struct Estimate {
     double estimate = kNaN, lower = kNaN, upper = kNaN;
 };
 
-Estimate Wilson(Ext x, Ext n) {
+// Wilson score interval for x successes of n (no continuity correction),
+// written so that nothing cancels: with S = x + z^2/2 + z sqrt(x(n-x)/n + z^2/4)
+// the limits are x^2/(n S) and S/(n + z^2), exactly 0 at x = 0 and 1 at x = n.
+Estimate Wilson(Ext x, Ext n, Ext z) {
     if (n == 0) return {};
-    const Ext z2 = kZ * kZ;
-    const Ext S = x + z2 / 2 + kZ * std::sqrt(x * (n - x) / n + z2 / 4);
+    const Ext z2 = z * z;
+    const Ext S = x + z2 / 2 + z * std::sqrt(x * (n - x) / n + z2 / 4);
     return {Stored(x / n), Stored(x * x / (n * S)), Stored(S / (n + z2))};
+}
+
+// Quiet Boost.Math: a failed evaluation sets errno and returns NaN (shown
+// "n/a"), nothing is thrown.
+using namespace boost::math::policies;
+using Quiet = policy<domain_error<errno_on_error>, pole_error<errno_on_error>, overflow_error<errno_on_error>,
+                     underflow_error<ignore_error>, evaluation_error<errno_on_error>>;
+
+// Clopper-Pearson exact interval for x of n: the limits leave alpha/2 in the
+// binomial tail beyond x, from the beta quantiles.
+Estimate ClopperPearson(Ext x, Ext n, Ext halfAlpha) {
+    if (n == 0) return {};
+    const double xd = static_cast<double>(x), nd = static_cast<double>(n), tail = static_cast<double>(halfAlpha);
+    const double lower = x == 0 ? 0.0 : boost::math::ibeta_inv(xd, nd - xd + 1, tail, Quiet());
+    const double upper = x == n ? 1.0 : boost::math::ibetac_inv(xd + 1, nd - xd, tail, Quiet());
+    return {Stored(x / n), lower, upper};
 }
 
 // A ratio and its interval exp(ln r -+ z se). (The logarithm and the
 // exponentials in double precision: good to an ulp or two, and several times
 // faster than in extended precision.)
-Estimate LogInterval(Ext ratio, Ext variance) {
-    const double half = static_cast<double>(kZ * std::sqrt(std::max<Ext>(variance, 0)));
+Estimate LogInterval(Ext ratio, Ext variance, Ext z) {
+    const double half = static_cast<double>(z * std::sqrt(std::max<Ext>(variance, 0)));
     const double ln = std::log(static_cast<double>(ratio));
     return {Stored(ratio), std::exp(ln - half), std::exp(ln + half)};
 }
@@ -311,10 +329,6 @@ double McNemarExact(std::uint64_t b, std::uint64_t c) {
     }
     // P(X <= k) for X ~ Bin(n, 1/2) is the regularised incomplete beta
     // I_{1/2}(n - k, k + 1).
-    using namespace boost::math::policies;
-    using Quiet = policy<domain_error<errno_on_error>, pole_error<errno_on_error>,
-                         overflow_error<errno_on_error>, underflow_error<ignore_error>,
-                         evaluation_error<errno_on_error>>;
     return McNemarFromTail(
         boost::math::ibeta(static_cast<double>(n - k), static_cast<double>(k + 1), 0.5, Quiet()));
 }
@@ -328,52 +342,124 @@ double McNemarFromTail(double tail) {
 
 // ---------------------------------------------------------------------------
 
-IntervalSection ComputeIntervals(double A, double B, double C, double D) {
+// ---------------------------------------------------------------------------
+// Levels and methods
+
+std::optional<int> ParseLevel(std::string_view text) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    if (!text.empty() && text.back() == '%') text.remove_suffix(1);
+    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    // Whole per cents, then at most one decimal.
+    const std::size_t point = text.find('.');
+    const std::string_view whole = text.substr(0, point);
+    const std::string_view decimals = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+    const auto digits = [](std::string_view v) {
+        return std::all_of(v.begin(), v.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (whole.empty() || whole.size() > 3 || !digits(whole) || decimals.size() > 1 || !digits(decimals)) return {};
+    if (point != std::string_view::npos && decimals.empty()) return {};
+    int tenths = 0;
+    std::from_chars(whole.data(), whole.data() + whole.size(), tenths);
+    tenths = tenths * 10 + (decimals.empty() ? 0 : decimals[0] - '0');
+    if (tenths < kLowestLevelTenths || tenths > kHighestLevelTenths) return {};
+    return tenths;
+}
+
+std::string LevelText(int tenths) {
+    std::string text = std::to_string(tenths / 10);
+    if (tenths % 10 != 0) text += "." + std::to_string(tenths % 10);
+    return text;
+}
+
+const char* ProportionMethodKey(ProportionMethod method) {
+    return method == ProportionMethod::Wilson ? "wilson" : "clopper-pearson";
+}
+
+const char* ProportionMethodText(ProportionMethod method) {
+    return method == ProportionMethod::Wilson ? "Wilson score" : "Clopper-Pearson exact";
+}
+
+long double NormalPoint(int levelTenths) {
+    // Worked out once per level, to the precision of long double:
+    // z = sqrt(2) erfc^-1(alpha).
+    static const auto table = [] {
+        std::array<long double, kHighestLevelTenths - kLowestLevelTenths + 1> z{};
+        for (int t = kLowestLevelTenths; t <= kHighestLevelTenths; ++t) {
+            const long double alpha = static_cast<long double>(1000 - t) / 1000;
+            z[static_cast<std::size_t>(t - kLowestLevelTenths)] =
+                std::sqrt(2.0L) * boost::math::erfc_inv(alpha);
+        }
+        return z;
+    }();
+    return table[static_cast<std::size_t>(std::clamp(levelTenths, kLowestLevelTenths, kHighestLevelTenths) -
+                                          kLowestLevelTenths)];
+}
+
+// ---------------------------------------------------------------------------
+
+IntervalSection ComputeIntervals(double A, double B, double C, double D, const IntervalOptions& options) {
     IntervalSection out;
-    ComputeIntervals(out, A, B, C, D);
+    ComputeIntervals(out, A, B, C, D, options);
     return out;
 }
 
-void ComputeIntervals(IntervalSection& out, double Ad, double Bd, double Cd, double Dd, bool exactTests) {
+void ComputeIntervals(IntervalSection& out, double Ad, double Bd, double Cd, double Dd, const IntervalOptions& options) {
     const Ext A = Ad, B = Bd, C = Cd, D = Dd;
     const Ext n1 = A + C, n0 = B + D, m1 = A + B, m0 = C + D, N = n1 + n0;
     // A D - B C in extended precision: exact for whole counts up to about
     // 4e9, so a table without association gives exactly 0 (not a red -0.0000).
     const Ext delta = A * D - B * C;
     const bool anyMarginZero = n1 == 0 || n0 == 0 || m1 == 0 || m0 == 0;
+    const bool whole = Whole(Ad) && Whole(Bd) && Whole(Cd) && Whole(Dd);
+    const Ext z = NormalPoint(options.levelTenths);
+    const Ext halfAlpha = static_cast<Ext>(1000 - options.levelTenths) / 2000;
+    out.levelTenths = options.levelTenths;
+    out.proportions = options.proportions;
 
-    const auto set = [&](int row, const Estimate& e, MethodNote note = MethodNote::None) {
-        IntervalRow& r = out.rows[static_cast<std::size_t>(row)];
+    const auto set = [&](std::size_t row, const Estimate& e, MethodNote note = MethodNote::None) {
+        IntervalRow& r = out.rows[row];
         r.estimate = e.estimate;
         r.lower = e.lower;
         r.upper = e.upper;
         r.note = note;
     };
 
-    // Accuracy proportions.
-    set(0, Wilson(A, n1));
-    set(1, Wilson(D, n0));
-    set(2, Wilson(A, m1));
-    set(3, Wilson(D, m0));
-    set(4, Wilson(A + D, N));
-    set(5, Wilson(n1, N));
+    // Accuracy proportions: Wilson score, or Clopper-Pearson for whole counts.
+    {
+        const Ext proportions[6][2] = {{A, n1}, {D, n0}, {A, m1}, {D, m0}, {A + D, N}, {n1, N}};
+        for (std::size_t i = 0; i < 6; ++i) {
+            const Ext x = proportions[i][0], n = proportions[i][1];
+            if (options.proportions == ProportionMethod::Wilson) {
+                set(i, Wilson(x, n, z));
+            } else if (!Whole(static_cast<double>(x)) || !Whole(static_cast<double>(n - x))) {
+                set(i, {n == 0 ? kNaN : Stored(x / n)}, MethodNote::NeedsWholeCounts);
+            } else {
+                errno = 0;
+                const Estimate e = ClopperPearson(x, n, halfAlpha);
+                const bool failed = n != 0 && (std::isnan(e.lower) || std::isnan(e.upper));
+                set(i, e, failed ? MethodNote::EvaluationFailed : MethodNote::ClopperPearson);
+            }
+        }
+    }
 
     // Ratios on the log scale. With a zero count, 0.5 is added to every count
     // (Haldane-Anscombe) for the estimate and its interval.
+    const bool zero = A == 0 || B == 0 || C == 0 || D == 0;
+    out.halfAdded = zero && !anyMarginZero;
+    const MethodNote ratioNote = out.halfAdded ? MethodNote::HalfAdded : MethodNote::None;
+    const Ext h = zero ? 0.5L : 0;
+    const Ext a = A + h, b = B + h, c = C + h, d = D + h;
+    const Ext rrVariance = 1 / a - 1 / (a + b) + 1 / c - 1 / (c + d);
     {
-        const bool zero = A == 0 || B == 0 || C == 0 || D == 0;
-        const Ext h = zero ? 0.5L : 0;
-        const Ext a = A + h, b = B + h, c = C + h, d = D + h;
         const Estimate ratios[] = {
-            LogInterval((a / (a + c)) / (b / (b + d)), 1 / a - 1 / (a + c) + 1 / b - 1 / (b + d)),
-            LogInterval((c / (a + c)) / (d / (b + d)), 1 / c - 1 / (a + c) + 1 / d - 1 / (b + d)),
-            LogInterval(a * d / (b * c), 1 / a + 1 / b + 1 / c + 1 / d),
-            LogInterval((a / (a + b)) / (c / (c + d)), 1 / a - 1 / (a + b) + 1 / c - 1 / (c + d)),
+            LogInterval((a / (a + c)) / (b / (b + d)), 1 / a - 1 / (a + c) + 1 / b - 1 / (b + d), z),
+            LogInterval((c / (a + c)) / (d / (b + d)), 1 / c - 1 / (a + c) + 1 / d - 1 / (b + d), z),
+            LogInterval(a * d / (b * c), 1 / a + 1 / b + 1 / c + 1 / d, z),
+            LogInterval((a / (a + b)) / (c / (c + d)), rrVariance, z),
         };
-        out.halfAdded = zero && !anyMarginZero;
-        for (int i = 0; i < 4; ++i) {
-            set(6 + i, anyMarginZero ? Estimate{} : ratios[i], out.halfAdded ? MethodNote::HalfAdded : MethodNote::None);
-        }
+        for (std::size_t i = 0; i < 4; ++i) set(6 + i, anyMarginZero ? Estimate{} : ratios[i], ratioNote);
     }
 
     // Cohen's kappa with the large-sample standard error of Fleiss, Cohen and
@@ -393,7 +479,7 @@ void ComputeIntervals(IntervalSection& out, double Ad, double Bd, double Cd, dou
                 const Ext var = (pA * sq(1 - (r1 + c1) * q) + pD * sq(1 - (r2 + c2) * q) +
                                  q * q * (pB * sq(c1 + r2) + pC * sq(c2 + r1)) - sq(kappa - pe * q)) /
                                 (N * sq(1 - pe));
-                const Ext half = kZ * std::sqrt(std::max<Ext>(var, 0));
+                const Ext half = z * std::sqrt(std::max<Ext>(var, 0));
                 k.lower = Stored(std::max<Ext>(-1, kappa - half));
                 k.upper = Stored(std::min<Ext>(1, kappa + half));
             }
@@ -406,27 +492,107 @@ void ComputeIntervals(IntervalSection& out, double Ad, double Bd, double Cd, dou
     set(12, {2 * A + B + C == 0 ? kNaN : Stored(2 * A / (2 * A + B + C))});
     set(13, {anyMarginZero ? kNaN : Stored(delta / std::sqrt(m1 * m0 * n1 * n0))});
 
+    // The risk difference p1 - p2 (p1 = A/(A+B), p2 = C/(C+D)) with Newcombe's
+    // hybrid score interval (his method 10): the distances from each
+    // proportion to its Wilson limits, combined in quadrature.
+    constexpr std::size_t kRd = IntervalIndex("risk_difference"), kNnt = IntervalIndex("nnt"),
+                          kAf = IntervalIndex("attributable_fraction");
+    if (m1 == 0 || m0 == 0) {
+        set(kRd, {});
+        set(kNnt, {});
+        set(kAf, {});
+    } else {
+        const Ext p1 = A / m1, p2 = C / m0;
+        const Ext rd = delta / (m1 * m0);  // p1 - p2 without cancellation
+        const Estimate w1 = Wilson(A, m1, z), w2 = Wilson(C, m0, z);
+        const auto sq = [](Ext v) { return v * v; };
+        const Ext lower = rd - std::sqrt(sq(p1 - w1.lower) + sq(w2.upper - p2));
+        const Ext upper = rd + std::sqrt(sq(w1.upper - p1) + sq(p2 - w2.lower));
+        set(kRd, {Stored(rd), Stored(lower), Stored(upper)});
+        // The number needed to treat, 1/RD, with Altman's limits: the
+        // reciprocals of the RD limits. An RD interval that holds 0 gives an
+        // NNT interval through infinity (from the benefit to the harm side).
+        const double inf = std::numeric_limits<double>::infinity();
+        const auto reciprocal = [inf](Ext v) { return v == 0 ? inf : Stored(1 / v); };
+        set(kNnt, {reciprocal(rd), reciprocal(upper), reciprocal(lower)},
+            lower <= 0 && upper >= 0 ? MethodNote::IncludesInfinity : MethodNote::None);
+        // The attributable fraction among the exposed, (RR - 1)/RR, with the
+        // Katz interval of RR mapped the same way (0.5 added as for RR).
+        // 1 - 1/RR as -expm1(-ln RR): no cancellation near RR = 1.
+        if (anyMarginZero) {
+            set(kAf, {});
+        } else {
+            const Ext lnRr = std::log((a / (a + b)) / (c / (c + d)));
+            const Ext half = z * std::sqrt(std::max<Ext>(rrVariance, 0));
+            const auto fraction = [](Ext lnRatio) { return Stored(-std::expm1(-lnRatio)); };
+            // The estimate exactly, as (AD - BC) / (A (C + D)) where nothing was added.
+            const double af = h == 0 ? Stored(delta / (A * m0)) : fraction(lnRr);
+            set(kAf, {af, fraction(lnRr - half), fraction(lnRr + half)}, ratioNote);
+        }
+    }
+
+    // Yates' continuity-corrected chi-square, as R's chisq.test computes it:
+    // every |O - E| (the same in all four cells, |AD - BC| / N) less
+    // min(0.5, |O - E|), squared over E; sum of 1/E = N^3 / (m1 m0 n1 n0).
+    constexpr std::size_t kYates = IntervalIndex("yates_chi_square"), kYatesP = IntervalIndex("yates_p");
+    if (anyMarginZero) {
+        set(kYates, {});
+        set(kYatesP, {});
+    } else {
+        const Ext deviation = std::fabs(delta) / N;
+        const Ext corrected = deviation - std::min<Ext>(0.5L, deviation);
+        const Ext statistic = corrected * corrected * (N * N * N / (m1 * m0 * n1 * n0));
+        const double stored = Stored(statistic);
+        set(kYates, {stored});
+        // The upper tail of chi-square with 1 df: erfc(sqrt(x/2)).
+        set(kYatesP, {std::isfinite(stored) ? std::erfc(std::sqrt(stored / 2)) : 0.0});
+    }
+
     // Exact tests: whole counts, N within the 32-bit range.
     {
-        const bool whole = Whole(Ad) && Whole(Bd) && Whole(Cd) && Whole(Dd);
+        constexpr std::size_t kFisher = IntervalIndex("fisher_p"), kMidP = IntervalIndex("fisher_midp"),
+                              kMcNemar = IntervalIndex("mcnemar_p"), kGreater = IntervalIndex("fisher_p_greater"),
+                              kLess = IntervalIndex("fisher_p_less"), kCmle = IntervalIndex("odds_ratio_cmle"),
+                              kMidOr = IntervalIndex("odds_ratio_midp");
         const bool fits = N <= kLargestN;
-        double fisherP = kNaN, midP = kNaN, mcnemar = kNaN;
-        const bool run = exactTests && whole && fits && N > 0;
-        if (run) {
-            const auto u = [](double v) { return static_cast<std::uint64_t>(v); };
-            const FisherResult f = FisherExact(u(Ad), u(Bd), u(Cd), u(Dd));
-            fisherP = f.p;
-            midP = f.midP;
+        const bool possible = whole && fits && N > 0;
+        const auto u = [](double v) { return static_cast<std::uint64_t>(v); };
+        const auto note = [&](bool computed, double value) {
+            return !whole                            ? MethodNote::NeedsWholeCounts
+                   : !fits                           ? MethodNote::TooLarge
+                   : !computed                       ? MethodNote::NotComputed
+                   : N > 0 && std::isnan(value)      ? MethodNote::EvaluationFailed
+                                                     : MethodNote::None;
+        };
+        const bool tests = possible && options.exactTests;
+        FisherResult f{kNaN, kNaN, kNaN, kNaN};
+        double mcnemar = kNaN;
+        if (tests) {
+            f = FisherExact(u(Ad), u(Bd), u(Cd), u(Dd));
             mcnemar = McNemarExact(u(Bd), u(Cd));
         }
-        const double values[] = {fisherP, midP, mcnemar};
-        for (int i = 0; i < 3; ++i) {
-            const MethodNote note = !whole                        ? MethodNote::NeedsWholeCounts
-                                    : !fits                       ? MethodNote::TooLarge
-                                    : run && std::isnan(values[i]) ? MethodNote::EvaluationFailed
-                                                                  : MethodNote::None;
-            set(14 + i, {values[i]}, note);
+        // All zero: nothing to test, and no note (the window's own rule).
+        const auto testNote = [&](double value) {
+            return N == 0 && whole ? (options.exactTests ? MethodNote::None : MethodNote::NotComputed)
+                                   : note(options.exactTests, value);
+        };
+        set(kFisher, {f.p}, testNote(f.p));
+        set(kMidP, {f.midP}, testNote(f.midP));
+        set(kMcNemar, {mcnemar}, testNote(mcnemar));
+        set(kGreater, {f.greater}, testNote(f.greater));
+        set(kLess, {f.less}, testNote(f.less));
+
+        ConditionalOddsRatio cor{kNaN, kNaN, kNaN, kNaN, kNaN};
+        if (possible && options.conditionalOddsRatio) {
+            cor = ConditionalOddsRatioOf(u(Ad), u(Bd), u(Cd), u(Dd), halfAlpha);
         }
+        const bool support = possible && !anyMarginZero;  // a zero margin: A's support is one point
+        const auto orNote = [&](double value) {
+            if (!support && whole && fits) return options.conditionalOddsRatio ? MethodNote::None : MethodNote::NotComputed;
+            return note(options.conditionalOddsRatio, value);
+        };
+        set(kCmle, {cor.estimate, cor.lower, cor.upper}, orNote(cor.lower));
+        set(kMidOr, {cor.estimate, cor.midLower, cor.midUpper}, orNote(cor.midLower));
     }
 }
 

@@ -80,6 +80,9 @@ std::string MethodText(const IntervalRowInfo& row, MethodNote note) {
         case MethodNote::NeedsWholeCounts: return "needs whole counts";
         case MethodNote::TooLarge: return "N above 2147483647";
         case MethodNote::EvaluationFailed: return "the evaluation failed";
+        case MethodNote::ClopperPearson: return ProportionMethodText(ProportionMethod::ClopperPearson);
+        case MethodNote::IncludesInfinity: return "Altman; interval includes infinity";
+        case MethodNote::NotComputed: return "not computed";
     }
     return row.method;
 }

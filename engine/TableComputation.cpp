@@ -233,7 +233,7 @@ void Computation::Run(const Reader& read) {
     // arithmetic fault of theirs and no equal-cells gate stops them.
     if (o_.intervals) {
         r_.intervals.emplace();
-        ComputeIntervals(*r_.intervals, Count(0), Count(1), Count(2), Count(3), o_.exactTests);
+        ComputeIntervals(*r_.intervals, Count(0), Count(1), Count(2), Count(3), o_.interval);
     }
     for (int i = 0; i < 4; ++i) r_.zeroCells[static_cast<std::size_t>(i)] = Count(i) == 0;
 

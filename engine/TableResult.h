@@ -104,9 +104,9 @@ struct WorkingValues {
 // probabilities are of no use to data.
 struct ComputeOptions {
     bool intervals = true;
-    bool exactTests = true;    // Fisher's and McNemar's tests in the interval section
     bool dataValues = true;    // Statistic::probability and the exact d' and r
     bool windowValues = true;  // the probability column as the window shows it
+    IntervalOptions interval;  // level, proportion method, the costly rows
 };
 
 struct TableResult {

@@ -1,6 +1,9 @@
 #include "IntervalWindow.h"
 
+#include <QComboBox>
 #include <QFileDialog>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
 #include <QFileInfo>
 #include <QLabel>
 #include <QScrollArea>
@@ -25,8 +28,9 @@ namespace quorvane {
 
 namespace {
 
-constexpr int kGroups = 4;
+constexpr int kGroups = 7;
 constexpr int kSectionGridRows = 1 + kIntervalRowCount + kGroups - 1;  // header, rows, separators
+static_assert(kIntervalRows[kIntervalRowCount - 1].group == kGroups - 1);
 
 QString Label(int row) {
     return QString::fromLatin1(kIntervalRows[static_cast<std::size_t>(row)].label).trimmed();
@@ -44,8 +48,27 @@ QStringList GridLabels() {
     return labels;
 }
 
-// The ratios (section rows 6 to 9) stand on a logarithmic axis.
-bool OnRatioAxis(int sectionRow) { return sectionRow >= 6 && sectionRow <= 9; }
+// The plot's panels and the section rows on each, from the rows' kinds: the
+// proportions on 0-1, the ratios (and the conditional odds ratios) on a
+// logarithmic axis, the risk difference on -1 to 1.
+enum class Axis { Proportion, Ratio, Difference };
+
+std::vector<int> RowsOn(Axis axis) {
+    std::vector<int> rows;
+    for (int r = 0; r < kIntervalRowCount; ++r) {
+        const IntervalKind kind = kIntervalRows[static_cast<std::size_t>(r)].kind;
+        const bool on = axis == Axis::Proportion ? kind == IntervalKind::Proportion
+                        : axis == Axis::Ratio    ? kind == IntervalKind::Ratio || kind == IntervalKind::ExactRatio
+                                                 : kind == IntervalKind::Difference;
+        if (on) rows.push_back(r);
+    }
+    return rows;
+}
+
+bool OnRatioAxis(int sectionRow) {
+    const IntervalKind kind = kIntervalRows[static_cast<std::size_t>(sectionRow)].kind;
+    return kind == IntervalKind::Ratio || kind == IntervalKind::ExactRatio;
+}
 
 // A drawable row of the plot: the estimate and both limits finite, and on the
 // ratio axis above 0 (whose logarithm is minus infinity).
@@ -56,6 +79,13 @@ bool Plottable(int sectionRow, const IntervalRow& row) {
     }
     return true;
 }
+
+constexpr int kRowHeight = 20;
+constexpr int kPanelGap = 6;
+// A panel: its title, its rows and its axis with the labels.
+int PanelHeight(std::size_t rows) { return kRowHeight + 4 + static_cast<int>(rows) * kRowHeight + 24; }
+
+QString LevelPercent(int tenths) { return QString::fromStdString(LevelText(tenths)) + QLatin1Char('%'); }
 
 // The text of a decade's label: plain up to 10^4 either way, then the
 // exponent form ("1e5", "1e-300").
@@ -101,7 +131,10 @@ std::vector<AxisLabel> RatioAxisLabels(int lowDecade, int highDecade, double lef
 // Forest plot
 
 ForestPlot::ForestPlot(QWidget* parent) : QWidget(parent) {
-    setMinimumSize(640, 360);  // room for a footnote of three lines
+    // The three panels and room for a footnote of three lines.
+    const int panels = 4 + PanelHeight(RowsOn(Axis::Proportion).size()) + kPanelGap +
+                       PanelHeight(RowsOn(Axis::Ratio).size()) + kPanelGap + PanelHeight(RowsOn(Axis::Difference).size());
+    setMinimumSize(640, panels + 54);
     setAutoFillBackground(true);
     QPalette p = palette();
     p.setColor(QPalette::Window, Qt::white);
@@ -116,7 +149,7 @@ void ForestPlot::SetSection(const std::optional<IntervalSection>& section) {
 std::pair<int, int> ForestPlot::RatioDecades() const {
     // Whole decades from the lowest limit to the highest, 1 always among them.
     double lo = 1, hi = 1;
-    for (int r = 6; r <= 9 && section_; ++r) {
+    for (int r : section_ ? RowsOn(Axis::Ratio) : std::vector<int>()) {
         const IntervalRow& row = section_->rows[static_cast<std::size_t>(r)];
         if (!Plottable(r, row)) continue;
         lo = std::min(lo, row.lower);
@@ -143,8 +176,10 @@ QString ForestPlot::Footnote() const {
 QStringList ForestPlot::LeftOut() const {
     QStringList out;
     if (!section_) return out;
-    for (int r = 0; r < 10; ++r) {
-        if (!Plottable(r, section_->rows[static_cast<std::size_t>(r)])) out << Label(r);
+    for (Axis axis : {Axis::Proportion, Axis::Ratio, Axis::Difference}) {
+        for (int r : RowsOn(axis)) {
+            if (!Plottable(r, section_->rows[static_cast<std::size_t>(r)])) out << Label(r);
+        }
     }
     return out;
 }
@@ -172,72 +207,91 @@ void ForestPlot::Paint(QPainter& painter, const QSize& size) const {
 
     const int labelWidth = kLeft - 10;
     const int left = kLeft, right = size.width() - kRightMargin;
-    const int rowHeight = 20;
+    const int rowHeight = kRowHeight;
     const QColor ink(0, 0, 0x80);
     const QColor axisInk(0x60, 0x60, 0x60);
 
     // One panel: a title, its rows, and an axis under them.
-    const auto panel = [&](int top, const QString& title, int first, int last, bool logScale) {
+    const auto panel = [&](int top, const QString& title, Axis axis) {
+        const std::vector<int> rows = RowsOn(axis);
         painter.setFont(bold);
         painter.setPen(Qt::black);
         painter.drawText(QRect(10, top, size.width() - 20, rowHeight), Qt::AlignLeft | Qt::AlignVCenter, title);
         painter.setFont(font);
-        std::vector<int> rows;
-        for (int r = first; r <= last; ++r) {
-            if (Plottable(r, section_->rows[static_cast<std::size_t>(r)])) rows.push_back(r);
-        }
         const auto [lowDecade, highDecade] = RatioDecades();
-        const auto xOf = [&](double v) { return logScale ? RatioX(v, size) : left + v * (right - left); };
+        const auto xOf = [&](double v) {
+            switch (axis) {
+                case Axis::Ratio: return RatioX(v, size);
+                case Axis::Difference: return left + (v + 1) / 2 * (right - left);
+                case Axis::Proportion: break;
+            }
+            return left + v * (right - left);
+        };
         const int plotTop = top + rowHeight + 4;
-        const int plotBottom = plotTop + static_cast<int>(last - first + 1) * rowHeight;
-        // Reference line at 1 on the ratio scale.
-        if (logScale) {
+        const int plotBottom = plotTop + static_cast<int>(rows.size()) * rowHeight;
+        // The reference line: no effect (1 on the ratio scale, 0 for a difference).
+        if (axis != Axis::Proportion) {
+            const double none = axis == Axis::Ratio ? 1 : 0;
             painter.setPen(QPen(axisInk, 1, Qt::DashLine));
-            painter.drawLine(QPointF(xOf(1), plotTop), QPointF(xOf(1), plotBottom));
+            painter.drawLine(QPointF(xOf(none), plotTop), QPointF(xOf(none), plotBottom));
         }
         int y = plotTop;
-        for (int r = first; r <= last; ++r, y += rowHeight) {
+        for (int r : rows) {
             const IntervalRow& row = section_->rows[static_cast<std::size_t>(r)];
             painter.setPen(Qt::black);
             painter.drawText(QRect(10, y, labelWidth - 10, rowHeight), Qt::AlignRight | Qt::AlignVCenter, Label(r));
             const double mid = y + rowHeight / 2.0;
             if (!Plottable(r, row)) {
-                // On white, so that the line at 1 does not run through it.
+                // On white, so that the reference line does not run through it.
                 const std::string estimate =
                     IntervalText(kIntervalRows[static_cast<std::size_t>(r)], row.estimate, false).String();
-                const QString text = QStringLiteral("%1: not shown").arg(QString::fromStdString(estimate));
+                const QString text = QStringLiteral("%1: not shown").arg(QString::fromStdString(estimate).trimmed());
                 QRectF box = painter.boundingRect(QRectF(left, y, right - left, rowHeight),
                                                   Qt::AlignLeft | Qt::AlignVCenter, text);
                 painter.fillRect(box.adjusted(-3, 0, 3, 0), Qt::white);
                 painter.setPen(Qt::darkGray);
                 painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, text);
-                continue;
+            } else {
+                painter.setPen(QPen(ink, 2));
+                painter.drawLine(QPointF(xOf(row.lower), mid), QPointF(xOf(row.upper), mid));
+                painter.drawLine(QPointF(xOf(row.lower), mid - 4), QPointF(xOf(row.lower), mid + 4));
+                painter.drawLine(QPointF(xOf(row.upper), mid - 4), QPointF(xOf(row.upper), mid + 4));
+                painter.fillRect(QRectF(xOf(row.estimate) - 4, mid - 4, 8, 8), ink);
             }
-            painter.setPen(QPen(ink, 2));
-            painter.drawLine(QPointF(xOf(row.lower), mid), QPointF(xOf(row.upper), mid));
-            painter.drawLine(QPointF(xOf(row.lower), mid - 4), QPointF(xOf(row.lower), mid + 4));
-            painter.drawLine(QPointF(xOf(row.upper), mid - 4), QPointF(xOf(row.upper), mid + 4));
-            painter.fillRect(QRectF(xOf(row.estimate) - 4, mid - 4, 8, 8), ink);
+            y += rowHeight;
         }
         // The axis with its ticks.
         painter.setPen(axisInk);
         painter.drawLine(left, plotBottom, right, plotBottom);
-        std::vector<AxisLabel> ticks;
-        if (logScale) {
-            ticks = RatioAxisLabels(lowDecade, highDecade, left, right, QFontMetricsF(font));
+        std::vector<std::pair<double, QString>> ticks;  // value, label
+        if (axis == Axis::Ratio) {
+            for (const AxisLabel& l : RatioAxisLabels(lowDecade, highDecade, left, right, QFontMetricsF(font))) {
+                ticks.emplace_back(std::pow(10.0, l.value), l.text);
+            }
         } else {
-            for (int i = 0; i <= 5; ++i) ticks.push_back({i, QString::number(i / 5.0, 'g', 6), {}});
+            const double from = axis == Axis::Difference ? -1 : 0, step = axis == Axis::Difference ? 0.5 : 0.2;
+            for (int i = 0; i <= (axis == Axis::Difference ? 4 : 5); ++i) {
+                const double v = from + i * step;
+                ticks.emplace_back(v, QString::number(v, 'g', 6));
+            }
         }
-        for (const AxisLabel& tick : ticks) {
-            const double x = logScale ? xOf(std::pow(10.0, tick.value)) : xOf(tick.value / 5.0);
+        for (const auto& [value, text] : ticks) {
+            const double x = xOf(value);
             painter.drawLine(QPointF(x, plotBottom), QPointF(x, plotBottom + 4));
-            painter.drawText(QRectF(x - 60, plotBottom + 4, 120, 16), Qt::AlignHCenter | Qt::AlignTop, tick.text);
+            painter.drawText(QRectF(x - 60, plotBottom + 4, 120, 16), Qt::AlignHCenter | Qt::AlignTop, text);
         }
         return plotBottom + 24;
     };
 
-    int y = panel(4, QStringLiteral("Proportions (95% Wilson score intervals)"), 0, 5, false);
-    y = panel(y + 6, QStringLiteral("Ratios (95% intervals, logarithmic axis; dashed line at 1)"), 6, 9, true);
+    const QString level = LevelPercent(section_->levelTenths);
+    int y = panel(4, QStringLiteral("Proportions (%1 %2 intervals)")
+                         .arg(level, QString::fromLatin1(ProportionMethodText(section_->proportions))),
+                  Axis::Proportion);
+    y = panel(y + kPanelGap, QStringLiteral("Ratios (%1 intervals, logarithmic axis; dashed line at 1)").arg(level),
+              Axis::Ratio);
+    y = panel(y + kPanelGap,
+              QStringLiteral("Risk difference (%1 Newcombe hybrid score interval; dashed line at 0)").arg(level),
+              Axis::Difference);
     painter.setPen(Qt::darkGray);
     painter.drawText(QRect(10, y, size.width() - 20, size.height() - y), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
                      Footnote());
@@ -259,7 +313,7 @@ bool ForestPlot::SaveSvg(const QString& path) const {
     svg.setFileName(path);
     svg.setSize(s);
     svg.setViewBox(QRect(QPoint(0, 0), s));
-    svg.setTitle(QStringLiteral("Interval Estimates and Exact Tests (95%)"));
+    svg.setTitle(WindowTitle(section_ ? section_->levelTenths : kDefaultLevelTenths));
     QPainter painter;
     if (!painter.begin(&svg)) return false;
     Paint(painter, s);
@@ -269,8 +323,20 @@ bool ForestPlot::SaveSvg(const QString& path) const {
 // ---------------------------------------------------------------------------
 // The window
 
+QString WindowTitle(int levelTenths) {
+    return QStringLiteral("Interval Estimates and Exact Tests (%1)").arg(LevelPercent(levelTenths));
+}
+
+namespace {
+
+constexpr int kGridHeaderHeight = 24;
+// The grid shows at least this many rows; more as the window has room, up to all.
+constexpr int kGridRowsAtLeast = 12;
+int GridHeight(int rows) { return kGridHeaderHeight + kRowHeight * (rows - 1) + 4; }
+
+}  // namespace
+
 IntervalWindow::IntervalWindow(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("Interval Estimates and Exact Tests (95%)"));
     setModal(false);
     setFont(WindowFont(QStringLiteral("Calibri"), 13));
     // Everything in a scroll area: it scrolls on a screen too small for it.
@@ -282,11 +348,44 @@ IntervalWindow::IntervalWindow(QWidget* parent) : QDialog(parent) {
     tableLine->setWordWrap(true);
     tableLine->setAccessibleName(QStringLiteral("Table"));
 
-    std::vector<int> heights(kSectionGridRows, 20);
-    heights[0] = 24;
+    // The confidence level (90, 95, 99 or any typed from 50 to 99.9) and the
+    // proportions' interval method.
+    levelBox = new QComboBox(content);
+    levelBox->setEditable(true);
+    levelBox->addItems({QStringLiteral("90"), QStringLiteral("95"), QStringLiteral("99")});
+    levelBox->setInsertPolicy(QComboBox::NoInsert);
+    levelBox->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,2}(\\.\\d?)?")), levelBox));
+    levelBox->setMinimumContentsLength(4);
+    levelBox->setAccessibleName(QStringLiteral("Confidence level in per cent"));
+    levelBox->setToolTip(QStringLiteral("The confidence level of every interval: 90, 95, 99, or type one from 50 to 99.9"));
+    auto* levelLabel = new QLabel(QStringLiteral("Confidence &level (%):"), content);
+    levelLabel->setBuddy(levelBox);
+    methodBox = new QComboBox(content);
+    methodBox->addItem(QString::fromLatin1(ProportionMethodText(ProportionMethod::Wilson)));
+    methodBox->addItem(QString::fromLatin1(ProportionMethodText(ProportionMethod::ClopperPearson)));
+    methodBox->setAccessibleName(QStringLiteral("Interval method of the proportions"));
+    methodBox->setToolTip(QStringLiteral("Wilson score or Clopper-Pearson exact intervals for the six proportions"));
+    auto* methodLabel = new QLabel(QStringLiteral("&Proportions:"), content);
+    methodLabel->setBuddy(methodBox);
+    levelNote = new QLabel(QStringLiteral("The level is a per cent from 50 to 99.9 with at most one decimal."), content);
+    levelNote->setStyleSheet(QStringLiteral("color: #c00000"));
+    levelNote->hide();
+    connect(levelBox, &QComboBox::activated, this, [this] { LevelEntered(); });
+    connect(levelBox->lineEdit(), &QLineEdit::editingFinished, this, [this] { LevelEntered(); });
+    connect(methodBox, &QComboBox::activated, this, [this](int index) {
+        const auto method = index == 1 ? ProportionMethod::ClopperPearson : ProportionMethod::Wilson;
+        if (method == options_.proportions) return;
+        options_.proportions = method;
+        if (optionsChanged_) optionsChanged_(options_);
+    });
+
+    std::vector<int> heights(kSectionGridRows, kRowHeight);
+    heights[0] = kGridHeaderHeight;
     rg3 = new ResultGrid(5, kSectionGridRows, {"Estimate", "Lower 95%", "Upper 95%", "Method"}, GridLabels(),
-                         {250, 80, 80, 80, 200}, heights, content);
-    rg3->setMinimumSize(706, 24 + 20 * (kSectionGridRows - 1) + 4);
+                         {270, 80, 80, 80, 210}, heights, content);
+    rg3->setMinimumSize(736, GridHeight(kGridRowsAtLeast));
+    rg3->setMaximumHeight(GridHeight(kSectionGridRows));
+    rg3->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     rg3->setAccessibleName(QStringLiteral("Interval estimates and exact tests"));
     GridModel* m = rg3->Model();
     for (int row = 0; row < kSectionGridRows; ++row) {
@@ -311,6 +410,15 @@ IntervalWindow::IntervalWindow(QWidget* parent) : QDialog(parent) {
     connect(savePng, &QPushButton::clicked, this, [this] { Save(false); });
     connect(saveSvg, &QPushButton::clicked, this, [this] { Save(true); });
 
+    auto* controls = new QHBoxLayout;
+    controls->addWidget(levelLabel);
+    controls->addWidget(levelBox);
+    controls->addSpacing(16);
+    controls->addWidget(methodLabel);
+    controls->addWidget(methodBox);
+    controls->addSpacing(12);
+    controls->addWidget(levelNote, 1);
+    controls->addStretch();
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(savePng);
@@ -318,20 +426,59 @@ IntervalWindow::IntervalWindow(QWidget* parent) : QDialog(parent) {
     auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(8, 8, 8, 8);
     layout->addWidget(tableLine);
-    layout->addWidget(rg3);
-    layout->addWidget(plot, 1);
+    layout->addLayout(controls);
+    layout->addWidget(rg3, 1);
+    layout->addWidget(plot, 0);
     layout->addLayout(buttons);
+    setTabOrder(levelBox, methodBox);
+    setTabOrder(methodBox, rg3);
     setTabOrder(rg3, savePng);
     setTabOrder(savePng, saveSvg);
 
     saveDialog_ = [](QWidget* parent, const QString& filter) {
         return QFileDialog::getSaveFileName(parent, QStringLiteral("Save the forest plot"), QString(), filter);
     };
+    SetOptions(options_);
     SetTable({}, nullptr, {});
 }
 
 QSize IntervalWindow::DesignSize() const {
     return static_cast<QScrollArea*>(layout()->itemAt(0)->widget())->widget()->minimumSizeHint();
+}
+
+QSize IntervalWindow::PreferredSize() const {
+    // Every row of the grid in view.
+    return DesignSize() + QSize(0, GridHeight(kSectionGridRows) - GridHeight(kGridRowsAtLeast));
+}
+
+void IntervalWindow::SetOptions(const IntervalOptions& options) {
+    options_ = options;
+    levelBox->setEditText(QString::fromStdString(LevelText(options.levelTenths)));
+    methodBox->setCurrentIndex(options.proportions == ProportionMethod::ClopperPearson ? 1 : 0);
+    levelNote->hide();
+    ShowLevel(options.levelTenths);
+}
+
+void IntervalWindow::ShowLevel(int levelTenths) {
+    setWindowTitle(WindowTitle(levelTenths));
+    const QString level = LevelPercent(levelTenths);
+    rg3->Model()->SetCellText(2, 0, QStringLiteral("Lower ") + level);
+    rg3->Model()->SetCellText(3, 0, QStringLiteral("Upper ") + level);
+}
+
+void IntervalWindow::LevelEntered() {
+    const std::optional<int> level = ParseLevel(levelBox->currentText().toStdString());
+    if (!level) {
+        // Said beside the box; the level stays what it was.
+        levelNote->show();
+        return;
+    }
+    levelNote->hide();
+    levelBox->setEditText(QString::fromStdString(LevelText(*level)));
+    if (*level == options_.levelTenths) return;
+    options_.levelTenths = *level;
+    ShowLevel(*level);
+    if (optionsChanged_) optionsChanged_(options_);
 }
 
 QPoint PlaceBeside(const QRect& mainFrame, const QSize& window, const QRect& area) {
@@ -384,6 +531,7 @@ void IntervalWindow::SetSection(const std::optional<IntervalSection>& section) {
         }
         m->SetCellText(4, gridRow, row ? QString::fromStdString(MethodText(info, row->note)) : QString());
     }
+    if (section) ShowLevel(section->levelTenths);
     plot->SetSection(section);
     savePng->setEnabled(section.has_value());
     saveSvg->setEnabled(section.has_value());

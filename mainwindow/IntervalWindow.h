@@ -12,6 +12,7 @@
 #include "ResultGrid.h"
 #include "engine/Intervals.h"
 
+class QComboBox;
 class QFontMetricsF;
 class QLabel;
 class QPainter;
@@ -33,10 +34,11 @@ struct AxisLabel {
 std::vector<AxisLabel> RatioAxisLabels(int lowDecade, int highDecade, double left, double right,
                                        const QFontMetricsF& metrics);
 
-// The forest plot of the interval section: the six proportions as points
-// with their 95 % intervals on a 0-1 axis, and the four ratios on a
-// logarithmic axis with a reference line at 1. Rows shown as "n/a" are left
-// out, and the plot says which.
+// The forest plot of the interval section at its level: the six proportions
+// as points with their intervals on a 0-1 axis; the four ratios and the two
+// conditional odds ratios on a logarithmic axis with a reference line at 1;
+// the risk difference on -1 to 1 with a line at 0. Rows without a finite
+// interval are left out, and the plot says which.
 class ForestPlot : public QWidget {
     Q_OBJECT
 
@@ -75,10 +77,15 @@ private:
 // screen's right edge; at the main window's top, kept on the screen.
 QPoint PlaceBeside(const QRect& mainFrame, const QSize& window, const QRect& area);
 
-// The non-modal window "Interval Estimates and Exact Tests (95%)": the grid
-// rg3 with the seventeen rows in four groups, the forest plot under it and
-// buttons to save the plot. It shows whatever section it is given (nothing
-// while a computation has not accepted its counts).
+// "Interval Estimates and Exact Tests (95%)" at the level given.
+QString WindowTitle(int levelTenths);
+
+// The non-modal window "Interval Estimates and Exact Tests (95%)": the line
+// naming the table, the controls of the level and of the proportions'
+// method, the grid rg3 with the section's rows in their groups, the forest
+// plot under it and buttons to save the plot. It shows whatever section it
+// is given (nothing while a computation has not accepted its counts); a
+// change of the level or method is handed to whoever recomputes the section.
 class IntervalWindow : public QDialog {
     Q_OBJECT
 
@@ -95,13 +102,23 @@ public:
     void SetTable(const std::array<QString, 4>& counts, const IntervalSection* section, const QString& problem);
     void SetSection(const std::optional<IntervalSection>& section);
     void SetSaveDialog(SaveDialog dialog) { saveDialog_ = std::move(dialog); }
-    // The size its content asks for.
+    // The level and method the controls show (nothing is handed on).
+    void SetOptions(const IntervalOptions& options);
+    const IntervalOptions& Options() const { return options_; }
+    // Called when the user chooses another level or method.
+    void SetOptionsChanged(std::function<void(const IntervalOptions&)> handler) { optionsChanged_ = std::move(handler); }
+    // The size its content needs at least (the grid showing some of its
+    // rows), and the size that shows every row.
     QSize DesignSize() const;
+    QSize PreferredSize() const;
 
     // The grid row of a section row (a blank row stands between groups).
     static int GridRow(int sectionRow);
 
     QLabel* tableLine;
+    QComboBox* levelBox;
+    QComboBox* methodBox;
+    QLabel* levelNote;  // says why a typed level was not taken
     ResultGrid* rg3;
     ForestPlot* plot;
     QPushButton* savePng;
@@ -109,8 +126,12 @@ public:
 
 private:
     void Save(bool svg);
+    void LevelEntered();
+    void ShowLevel(int levelTenths);  // the title and the limits' headers
 
     SaveDialog saveDialog_;
+    IntervalOptions options_;
+    std::function<void(const IntervalOptions&)> optionsChanged_;
 };
 
 }  // namespace quorvane

@@ -52,6 +52,7 @@ void ResultPresenter::ComputeClick() {
     const TableResult r = ComputeTable(
         [this](int cell) { return window_.EntryText(kCountEntries[static_cast<std::size_t>(cell)]); }, options_);
     countsAccepted_ = r.CountsAccepted();
+    if (countsAccepted_) lastAccepted_ = r.counts;
     Keep(r);
 
     intervals_.reset();
@@ -74,6 +75,18 @@ void ResultPresenter::ComputeClick() {
         ShowStatistics(r);
     }
     if (r.outcome == Outcome::Error) RaiseFault(r.fault);
+}
+
+std::shared_ptr<const IntervalSection> ResultPresenter::RecomputeIntervals() {
+    if (!lastAccepted_ || !options_.intervals) return nullptr;
+    const std::array<double, 4>& c = *lastAccepted_;
+    auto section = std::make_shared<IntervalSection>();
+    ComputeIntervals(*section, c[0], c[1], c[2], c[3], options_.interval);
+    if (countsAccepted_) {
+        intervals_ = section;
+        window_.ShowIntervals(intervals_);
+    }
+    return section;
 }
 
 void ResultPresenter::Warn(const TableResult& r) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "TableStats.h"
@@ -44,6 +46,17 @@ public:
     // measure the rest without it).
     void SetIntervals(bool on) { options_.intervals = on; }
 
+    // The level and proportion method of the interval section.
+    const IntervalOptions& Intervalling() const { return options_.interval; }
+    void SetIntervalling(int levelTenths, ProportionMethod proportions) {
+        options_.interval.levelTenths = levelTenths;
+        options_.interval.proportions = proportions;
+    }
+    // The section of the last table whose counts were accepted, computed
+    // again at the current level and method; null when none was. When that
+    // table is the last computation's, the window is shown the new section.
+    std::shared_ptr<const IntervalSection> RecomputeIntervals();
+
 private:
     void Warn(const TableResult& r);
     void ShowMargins(const TableResult& r);
@@ -55,10 +68,11 @@ private:
 
     WindowOps& window_;
     std::string decimalSeparator_;
-    ComputeOptions options_{true, true, false, true};
+    ComputeOptions options_{.intervals = true, .dataValues = false, .windowValues = true, .interval = {}};
     TableStats stats_;
     bool countsAccepted_ = false;
     std::shared_ptr<const IntervalSection> intervals_;
+    std::optional<std::array<double, 4>> lastAccepted_;  // the counts of the last accepted table
 };
 
 }  // namespace quorvane

@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QScreen>
+#include <QSettings>
 #include <QUrl>
 #include <limits>
 
@@ -125,6 +126,8 @@ TForm1::TForm1(QWidget* parent)
       helpOpener_([this](const QString& path) { return OpenWithDesktop(path); }),
       helpFallbacks_{QCoreApplication::applicationDirPath(),
                      QStringLiteral(QUORVANE_DATA_DIR)} {
+    const IntervalOptions remembered = RememberedIntervalling();
+    presenter_.SetIntervalling(remembered.levelTenths, remembered.proportions);
     setWindowTitle(QStringLiteral(
         "TABRIX v.3.2a - Dichotomous Relationships and Decision Table Statistics"));
     // The designed surface, in a scroll area: it scrolls only on a screen
@@ -636,6 +639,8 @@ void TForm1::IntervalsClick() {
     if (first) {
         intervalWindow_ = new IntervalWindow(this);
         intervalWindow_->setWindowFlag(Qt::Window);
+        intervalWindow_->SetOptions(presenter_.Intervalling());
+        intervalWindow_->SetOptionsChanged([this](const IntervalOptions& o) { IntervallingChanged(o); });
     }
     intervalWindow_->SetTable(intervalCounts_, intervals_.get(), intervalProblem_);
     if (first) {
@@ -643,13 +648,43 @@ void TForm1::IntervalsClick() {
         if (const QScreen* screen = this->screen()) {
             const QRect area = UsableArea(*screen);
             const QSize frame = FrameOf(*this);
-            FitToScreen(intervalWindow_, intervalWindow_->DesignSize(), area, frame);
+            FitToScreen(intervalWindow_, intervalWindow_->PreferredSize(), intervalWindow_->DesignSize(), area, frame);
             intervalWindow_->move(PlaceBeside(frameGeometry(), intervalWindow_->size() + frame, area));
         }
     }
     intervalWindow_->show();
     intervalWindow_->raise();
     intervalWindow_->activateWindow();
+}
+
+void TForm1::IntervallingChanged(const IntervalOptions& options) {
+    presenter_.SetIntervalling(options.levelTenths, options.proportions);
+    RememberIntervalling(options);
+    if (const auto section = presenter_.RecomputeIntervals()) reportData_.SetIntervals(section);
+    if (intervalWindow_) {
+        intervalWindow_->SetOptions(presenter_.Intervalling());
+        intervalWindow_->SetTable(intervalCounts_, intervals_.get(), intervalProblem_);
+    }
+}
+
+IntervalOptions RememberedIntervalling() {
+    IntervalOptions o;
+    const QSettings settings;
+    if (const auto level = ParseLevel(settings.value(QStringLiteral("intervals/level")).toString().toStdString())) {
+        o.levelTenths = *level;
+    }
+    if (settings.value(QStringLiteral("intervals/proportion_method")).toString() ==
+        QLatin1String(ProportionMethodKey(ProportionMethod::ClopperPearson))) {
+        o.proportions = ProportionMethod::ClopperPearson;
+    }
+    return o;
+}
+
+void RememberIntervalling(const IntervalOptions& options) {
+    QSettings settings;
+    settings.setValue(QStringLiteral("intervals/level"), QString::fromStdString(LevelText(options.levelTenths)));
+    settings.setValue(QStringLiteral("intervals/proportion_method"),
+                      QString::fromLatin1(ProportionMethodKey(options.proportions)));
 }
 
 }  // namespace quorvane

@@ -72,6 +72,11 @@ public:
     // every later Compute while it is open.
     void IntervalsClick();
     IntervalWindow* IntervalsWindow() const { return intervalWindow_; }
+    // The level and proportion method chosen in the interval window:
+    // remembered for the next start, and the last accepted table's section
+    // computed again with them (the interval window and the report show it).
+    void IntervallingChanged(const IntervalOptions& options);
+    const IntervalOptions& Intervalling() const { return presenter_.Intervalling(); }
 
     // WindowOps
     std::string EntryText(Edit entry) override;
@@ -150,5 +155,10 @@ private:
     QString helpPath_;
     QStringList helpFallbacks_;
 };
+
+// The interval level and proportion method remembered from the last run
+// (QSettings; the defaults when none or unreadable), and remembering them.
+IntervalOptions RememberedIntervalling();
+void RememberIntervalling(const IntervalOptions& options);
 
 }  // namespace quorvane

@@ -269,8 +269,9 @@ void TForm2::FormActivate() {
     ResultsTable1();
     if (const IntervalSection* section = source_->Intervals()) {
         AppendParagraph(QStringLiteral(" "), rs::NormalText, rs::Left);
-        AppendParagraph(QStringLiteral("Interval Estimates and Exact Tests (95% confidence)"), rs::Black11Bold,
-                        rs::Left);
+        AppendParagraph(QStringLiteral("Interval Estimates and Exact Tests (%1% confidence)")
+                            .arg(QString::fromStdString(LevelText(section->levelTenths))),
+                        rs::Black11Bold, rs::Left);
         // Printed, the section starts a page of its own rather than leave its
         // heading alone at the foot of the first.
         QTextCursor heading(building_);
@@ -363,13 +364,16 @@ void TForm2::ResultsTable1() {
     }
 }
 
-// The interval section: 17 rows under a header, in the frame of the other
-// tables; numbers below zero in red, p-values in blue.
+// The interval section: its rows under a header stating the level, in the
+// frame of the other tables; numbers below zero in red, p-values in blue,
+// every other group on a band.
 void TForm2::IntervalTable(const IntervalSection& section) {
-    ReportTable = AppendTable(kIntervalRowCount + 1, 5, {235, 85, 85, 85, 125});
-    const char* headers[] = {"Statistic", "Estimate", "Lower 95%", "Upper 95%", "Method"};
+    ReportTable = AppendTable(kIntervalRowCount + 1, 5, {250, 80, 80, 80, 185});
+    const QString level = QString::fromStdString(LevelText(section.levelTenths)) + QLatin1Char('%');
+    const QString headers[] = {QStringLiteral("Statistic"), QStringLiteral("Estimate"), QStringLiteral("Lower ") + level,
+                               QStringLiteral("Upper ") + level, QStringLiteral("Method")};
     for (int c = 0; c < 5; ++c) {
-        WriteCell(ReportTable, 0, c, QString::fromLatin1(headers[c]), rs::Black11Bold);
+        WriteCell(ReportTable, 0, c, headers[c], rs::Black11Bold);
         SetCellBackground(ReportTable, 0, c, kPaleYellow);
     }
     for (int r = 0; r < kIntervalRowCount; ++r) {
@@ -389,7 +393,7 @@ void TForm2::IntervalTable(const IntervalSection& section) {
                       style);
         }
         WriteCell(ReportTable, tableRow, 4, QString::fromStdString(MethodText(info, row.note)), rs::NormalText);
-        if (info.group == 1 || info.group == 3) {
+        if (info.group % 2 == 1) {
             for (int c = 0; c < 5; ++c) SetCellBackground(ReportTable, tableRow, c, kBand);
         }
     }

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include "GuiTestSupport.h"
@@ -35,6 +36,13 @@ int main(int argc, char** argv) {
         }
     }
     QApplication app(argc, argv);
+    // Remembered choices (QSettings) in a directory of the run's own: no test
+    // reads the user's, or another run's.
+    QTemporaryDir settings;
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
+    QCoreApplication::setOrganizationName(QStringLiteral("Quorvane"));
+    QCoreApplication::setApplicationName(QStringLiteral("Quorvane tests"));
     quorvane::InstallFontSubstitutes();
     return RUN_ALL_TESTS();
 }

@@ -38,15 +38,24 @@ Fit FitDesign(QSize design, QSize room, int scrollBar) {
     return {QSize(width, height), minimum, true};
 }
 
+Fit FitDesign(QSize preferred, QSize minimum, QSize room, int scrollBar) {
+    if (minimum.width() > room.width() || minimum.height() > room.height()) return FitDesign(minimum, room, scrollBar);
+    return {preferred.expandedTo(minimum).boundedTo(room), minimum, false};
+}
+
 QSize FrameOf(const QWidget& window) { return window.frameGeometry().size() - window.geometry().size(); }
 
 void FitToScreen(QWidget* window, QSize design, const QRect& area, QSize frameHint) {
+    FitToScreen(window, design, design, area, frameHint);
+}
+
+void FitToScreen(QWidget* window, QSize preferred, QSize minimum, const QRect& area, QSize frameHint) {
     // The frame is known once the window has been shown (none before, or
     // without a window manager).
     QSize frame = FrameOf(*window);
     if (frame == QSize(0, 0)) frame = frameHint;
     const int scrollBar = window->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, window);
-    const Fit fit = FitDesign(design, area.size() - frame, scrollBar);
+    const Fit fit = FitDesign(preferred, minimum, area.size() - frame, scrollBar);
     window->setMinimumSize(fit.minimum);
     window->resize(fit.size);
 }

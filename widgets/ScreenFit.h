@@ -30,6 +30,10 @@ struct Fit {
     bool scrolls;
 };
 Fit FitDesign(QSize design, QSize room, int scrollBar);
+// A design whose layout can give: it needs `minimum` and would like
+// `preferred`. Where the minimum fits, the window opens at the preferred size
+// as far as the room allows and does not scroll; else as FitDesign(minimum).
+Fit FitDesign(QSize preferred, QSize minimum, QSize room, int scrollBar);
 
 // The smallest a window that scrolls may be made.
 inline constexpr QSize kSmallestWindow{320, 240};
@@ -44,6 +48,7 @@ QRect UsableArea(const QScreen& screen);
 // before that `frameHint` (a shown window's, as the same manager frames
 // every window alike).
 void FitToScreen(QWidget* window, QSize design, const QRect& area, QSize frameHint = QSize(0, 0));
+void FitToScreen(QWidget* window, QSize preferred, QSize minimum, const QRect& area, QSize frameHint = QSize(0, 0));
 // A shown window's frame: what the window manager adds around its inside.
 QSize FrameOf(const QWidget& window);
 // The same on the window's own screen.

@@ -155,8 +155,23 @@ INSTANTIATE_TEST_SUITE_P(
                   "Pearson Chi-Square                           6.6516  0.0099068",
                   "Relative Risk                                             3.3333",
                   "  zero cells: none", "  expected frequencies below 3: no",
-                  "Fisher's Exact Test               0.0253277                        two-sided"},
+                  "Fisher's Exact Test                   0.0253277                        two-sided",
+                  "Interval Estimates and Exact Tests (95% confidence)",
+                  "Sensitivity (TPR)                     0.7692     0.4974     0.9182     Wilson score"},
                  ""},
+        // The level and the proportions' method, stated in the header and the method column.
+        LineCase{"level_99_clopper_pearson",
+                 {"--level", "99", "--proportion-method", "clopper-pearson", "10", "5", "3", "12"},
+                 0,
+                 {"Interval Estimates and Exact Tests (99% confidence)",
+                  "Statistic                             Estimate   Lower 99%  Upper 99%  Method",
+                  "Sensitivity (TPR)                     0.7692     0.3794     0.9722     Clopper-Pearson exact",
+                  "Number Needed to Treat (1/RD)           2.1429     1.3745   130.8045   Altman (1/RD limits)",
+                  "Odds Ratio (conditional MLE)            7.3753     0.7842   117.8791   conditional MLE, exact",
+                  "Odds Ratio (mid-p exact interval)       7.3753     0.9159    91.4774   mid-p exact"},
+                 ""},
+        LineCase{"level_with_a_decimal", {"--level", "97.5", "10", "5", "3", "12"}, 0,
+                 {"Interval Estimates and Exact Tests (97.5% confidence)"}, ""},
         LineCase{"zero_cell_warnings",
                  {"0", "5", "3", "12"},
                  0,
@@ -179,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "Invalid floating point operation.\n"},
         // The interval section stands; the statistics after it overflow.
         LineCase{"huge_counts", {"1e300", "1", "1", "1e300"}, 3,
-                 {"Diagnostic Odds Ratio             Infinite   Infinite   Infinite   Woolf (logit)",
+                 {"Diagnostic Odds Ratio                 Infinite   Infinite   Infinite   Woolf (logit)",
                   "Error: Floating point overflow."},
                  "Floating point overflow.\n"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -188,6 +203,14 @@ TEST(CommandLine, RefusesWhatItCannotRead) {
     EXPECT_EQ(Cli({"10", "5", "3"}).status, 1);
     EXPECT_EQ(Cli({"--frobnicate", "1", "2", "3", "4"}).status, 1);
     EXPECT_EQ(Cli({"--batch"}).status, 1);
+    // A level outside 50 to 99.9, with two decimals, or not a number; an unknown method.
+    for (const char* level : {"100", "49.9", "97.55", "95%x", ""}) {
+        const CliRun r = Cli({"--level", level, "1", "2", "3", "4"});
+        EXPECT_EQ(r.status, 1) << level;
+        EXPECT_TRUE(Contains(r.err, "50 to 99.9")) << level << ": " << r.err;
+    }
+    EXPECT_EQ(Cli({"--level"}).status, 1);
+    EXPECT_EQ(Cli({"--proportion-method", "agresti", "1", "2", "3", "4"}).status, 1);
     const CliRun help = Cli({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_TRUE(Contains(help.out, "--batch FILE"));
@@ -235,6 +258,44 @@ TEST(CommandLine, JsonReadsBackAsTheWindowShowsTheTable) {
         }
         EXPECT_EQ(jf["texts"]["estimate"], IntervalText(kIntervalRows[14], fisher.estimate, false).String());
         EXPECT_EQ(jf["method"], MethodText(kIntervalRows[14], fisher.note));
+    }
+}
+
+// The level and the proportions' method reach the JSON, stated and applied;
+// a batch's JSON lines carry the conditional odds ratio only with --exact-or.
+TEST(CommandLine, JsonStatesTheLevelAndMethodItComputedWith) {
+    IntervalOptions options;
+    options.levelTenths = 975;
+    options.proportions = ProportionMethod::ClopperPearson;
+    const IntervalSection expected = ComputeIntervals(10, 5, 3, 12, options);
+    const CliRun r = Cli({"--json", "--level", "97.5", "--proportion-method", "clopper-pearson", "10", "5", "3", "12"});
+    ASSERT_EQ(r.status, 0);
+    const nlohmann::json j = nlohmann::json::parse(r.out);
+    EXPECT_EQ(j["level"].get<double>(), 97.5);
+    EXPECT_EQ(j["proportion_method"], "clopper-pearson");
+    for (const char* key : {"sensitivity", "odds_ratio_cmle", "odds_ratio_midp", "risk_difference"}) {
+        const std::size_t i = static_cast<std::size_t>(
+            std::find_if(kIntervalRows.begin(), kIntervalRows.end(), [&](const auto& info) { return info.key == std::string(key); }) -
+            kIntervalRows.begin());
+        EXPECT_EQ(j["intervals"][key]["lower"].get<double>(), expected.rows[i].lower) << key;
+        EXPECT_EQ(j["intervals"][key]["upper"].get<double>(), expected.rows[i].upper) << key;
+        EXPECT_EQ(j["intervals"][key]["method"], MethodText(kIntervalRows[i], expected.rows[i].note)) << key;
+    }
+    EXPECT_EQ(j["intervals"]["sensitivity"]["method"], "Clopper-Pearson exact");
+    // Refused counts: no section, the level still stated.
+    const nlohmann::json refused = nlohmann::json::parse(Cli({"--json", "--level", "90", "--", "-5", "5", "3", "12"}).out);
+    EXPECT_TRUE(refused["intervals"].is_null());
+    EXPECT_EQ(refused["level"].get<double>(), 90);
+    EXPECT_EQ(refused["proportion_method"], "wilson");
+
+    const std::string input = "A,B,C,D\n10,5,3,12\n";
+    for (const bool exactOr : {false, true}) {
+        const CliRun b = exactOr ? Cli({"--batch", "-", "--json", "--quiet", "--exact-or"}, input)
+                                 : Cli({"--batch", "-", "--json", "--quiet"}, input);
+        const nlohmann::json line = nlohmann::json::parse(b.out);
+        EXPECT_EQ(line["level"].get<double>(), 95);
+        EXPECT_EQ(line["intervals"].contains("odds_ratio_cmle"), exactOr);
+        EXPECT_TRUE(line["intervals"].contains("fisher_p_less"));
     }
 }
 
@@ -679,7 +740,8 @@ long double Quantile(long double p) {
 // Every data column of a table, from textbook formulas (and, for the
 // interval section, the section the engine computes, which its own tests
 // check against high-precision references).
-std::map<std::string, Cell> ExpectedColumns(const std::array<std::string, 4>& given) {
+std::map<std::string, Cell> ExpectedColumns(const std::array<std::string, 4>& given,
+                                            const IntervalOptions& intervals = {}) {
     std::map<std::string, Cell> e;
     const char* const letters[] = {"A", "B", "C", "D"};
     long double x[4];
@@ -715,7 +777,7 @@ std::map<std::string, Cell> ExpectedColumns(const std::array<std::string, 4>& gi
     e["expected_below_3"] = Txt(low ? "TRUE" : "FALSE");
 
     // The interval section, by its own keys.
-    const IntervalSection section = ComputeIntervals(double(A), double(B), double(C), double(D));
+    const IntervalSection section = ComputeIntervals(double(A), double(B), double(C), double(D), intervals);
     for (std::size_t i = 0; i < kIntervalRows.size(); ++i) {
         const IntervalRowInfo& info = kIntervalRows[i];
         const IntervalRow& row = section.rows[i];
@@ -838,10 +900,28 @@ TEST(Batch, EveryDataColumnIsTheStatisticItsNameSays) {
         {"10", "5", "3", "0"},  {"1", "4", "2", "8"}};
     std::string input = "A,B,C,D\n";
     for (const auto& t : tables) input += t[0] + "," + t[1] + "," + t[2] + "," + t[3] + "\n";
-    const CliRun r = Cli({"--batch", "-", "--quiet"}, input);
+    // At the default level, and at 90 % with Clopper-Pearson limits and the
+    // conditional odds ratio.
+    IntervalOptions ninety;
+    ninety.levelTenths = 900;
+    ninety.proportions = ProportionMethod::ClopperPearson;
+    for (const bool exactOr : {false, true}) {
+    SCOPED_TRACE(exactOr ? "--exact-or --level 90 --proportion-method clopper-pearson" : "defaults");
+    const CliRun r = exactOr ? Cli({"--batch", "-", "--quiet", "--exact-or", "--level", "90", "--proportion-method",
+                                    "clopper-pearson"},
+                                   input)
+                             : Cli({"--batch", "-", "--quiet"}, input);
     const auto records = CsvRecords(r.out);
     ASSERT_EQ(records.size(), tables.size() + 1);
     const std::vector<std::string>& header = records[0];
+    // The conditional odds ratio only when asked for; the other new rows always.
+    for (const char* name : {"odds_ratio_cmle", "odds_ratio_cmle_lower", "odds_ratio_midp_upper"}) {
+        EXPECT_EQ(std::count(header.begin(), header.end(), name), exactOr ? 1 : 0) << name;
+    }
+    for (const char* name : {"risk_difference_lower", "nnt_upper", "attributable_fraction", "yates_chi_square",
+                             "yates_p", "fisher_p_greater", "fisher_p_less"}) {
+        EXPECT_EQ(std::count(header.begin(), header.end(), name), 1) << name;
+    }
     // Unique even ignoring case.
     for (std::size_t i = 0; i < header.size(); ++i) {
         for (std::size_t j = 0; j < i; ++j) EXPECT_NE(Lowercase(header[i]), Lowercase(header[j])) << header[i];
@@ -849,7 +929,7 @@ TEST(Batch, EveryDataColumnIsTheStatisticItsNameSays) {
     for (std::size_t t = 0; t < tables.size(); ++t) {
         const auto& t4 = tables[t];
         SCOPED_TRACE(t4[0] + " " + t4[1] + " " + t4[2] + " " + t4[3]);
-        const std::map<std::string, Cell> expected = ExpectedColumns(t4);
+        const std::map<std::string, Cell> expected = ExpectedColumns(t4, exactOr ? ninety : IntervalOptions{});
         const std::vector<std::string>& row = records[t + 1];
         ASSERT_EQ(row.size(), header.size());
         for (std::size_t c = 0; c < header.size(); ++c) {
@@ -867,6 +947,7 @@ TEST(Batch, EveryDataColumnIsTheStatisticItsNameSays) {
                 }
             }
         }
+    }
     }
 }
 
@@ -932,6 +1013,9 @@ INSTANTIATE_TEST_SUITE_P(
                       "kappa_lower"},
         ColumnRefusal{"one_table_text", {"--columns", "kappa", "1", "2", "3", "4"}, "",
                       "--columns is for a batch, or for one table's --json"},
+        // The conditional odds ratio in a batch only with --exact-or.
+        ColumnRefusal{"conditional_odds_ratio_without_exact_or", {"--batch", "-", "--columns", "A,odds_ratio_cmle_lower"},
+                      "A,B,C,D\n1,2,3,4\n", "\"odds_ratio_cmle_lower\" needs --exact-or"},
         // Two output columns whose names differ only by case.
         ColumnRefusal{"clash_ignoring_case", {"--batch", "-"}, "Kappa,A,B,C,D\nx,1,2,3,4\n",
                       "two columns named \"kappa\" (ignoring case)"}),
@@ -948,14 +1032,18 @@ TEST(Columns, AskOnlyForWhatTheyNeed) {
         }
         EXPECT_EQ(chosen.size(), names.size());
         const ComputeOptions o = cli::Needs(chosen);
-        return std::string(o.intervals ? "i" : "-") + (o.exactTests ? "e" : "-") + (o.dataValues ? "d" : "-");
+        return std::string(o.intervals ? "i" : "-") + (o.interval.exactTests ? "e" : "-") +
+               (o.interval.conditionalOddsRatio ? "c" : "-") + (o.dataValues ? "d" : "-");
     };
-    EXPECT_EQ(need({"A", "kappa", "sensitivity", "odds_ratio_word"}), "---");
-    EXPECT_EQ(need({"kappa", "kappa_lower", "sensitivity_upper"}), "i--");
-    EXPECT_EQ(need({"fisher_p"}), "ie-");
-    EXPECT_EQ(need({"pearson_chi_square_p"}), "--d");
-    EXPECT_EQ(need({"d_prime"}), "--d");
-    EXPECT_EQ(need({"ratio_half_added"}), "i--");
+    EXPECT_EQ(need({"A", "kappa", "sensitivity", "odds_ratio_word"}), "----");
+    EXPECT_EQ(need({"kappa", "kappa_lower", "sensitivity_upper"}), "i---");
+    EXPECT_EQ(need({"fisher_p"}), "ie--");
+    EXPECT_EQ(need({"fisher_p_less"}), "ie--");
+    EXPECT_EQ(need({"yates_p", "risk_difference", "nnt_upper"}), "i---");
+    EXPECT_EQ(need({"odds_ratio_midp_lower"}), "i-c-");
+    EXPECT_EQ(need({"pearson_chi_square_p"}), "---d");
+    EXPECT_EQ(need({"d_prime"}), "---d");
+    EXPECT_EQ(need({"ratio_half_added"}), "i---");
 }
 
 }  // namespace

@@ -19,10 +19,16 @@ namespace quorvane::testing {
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+// A value the reference does not work out (the conditional odds ratio of
+// tables too large to sum at 50 digits).
+constexpr double kUnchecked = std::numeric_limits<double>::lowest();
 
 struct Reference {
     const char* name;
     double a, b, c, d;
+    int levelTenths;
+    bool clopperPearson;
     double rows[kIntervalRowCount][3];
 };
 
@@ -34,21 +40,35 @@ class IntervalReferenceTest : public ::testing::TestWithParam<Reference> {};
 
 TEST_P(IntervalReferenceTest, MatchesTheHighPrecisionValues) {
     const Reference& ref = GetParam();
-    const IntervalSection s = ComputeIntervals(ref.a, ref.b, ref.c, ref.d);
+    IntervalOptions options;
+    options.levelTenths = ref.levelTenths;
+    options.proportions = ref.clopperPearson ? ProportionMethod::ClopperPearson : ProportionMethod::Wilson;
+    const IntervalSection s = ComputeIntervals(ref.a, ref.b, ref.c, ref.d, options);
+    EXPECT_EQ(s.levelTenths, ref.levelTenths);
     const double n = ref.a + ref.b + ref.c + ref.d;
-    // Up to N = 1e8 every value within 1e-12; beyond, the far tails of
-    // Fisher's test are scaled with ln-gamma (good to about 1e-8).
-    const double tolerance = n <= 1e8 ? 1e-12 : 1e-7;
     for (int r = 0; r < kIntervalRowCount; ++r) {
         const IntervalRowInfo& info = kIntervalRows[static_cast<std::size_t>(r)];
         const IntervalRow& row = s.rows[static_cast<std::size_t>(r)];
+        // Closed forms within 1e-12; what is solved for (the Clopper-Pearson
+        // limits, the conditional odds ratio) within 1e-10. Beyond N = 1e8
+        // the far tails of Fisher's test are scaled with ln-gamma (good to
+        // about 1e-8).
+        const bool solved = info.kind == IntervalKind::ExactRatio ||
+                            (info.kind == IntervalKind::Proportion && ref.clopperPearson);
+        const double tolerance = n > 1e8 && info.kind == IntervalKind::PValue ? 1e-7 : solved ? 1e-10 : 1e-12;
         const double values[] = {row.estimate, row.lower, row.upper};
         for (int c = 0; c < 3; ++c) {
             SCOPED_TRACE(::testing::Message() << info.key << " column " << c);
             const double expected = ref.rows[r][c];
             const double actual = values[c];
+            if (expected == kUnchecked) continue;
             if (std::isnan(expected)) {
                 EXPECT_TRUE(std::isnan(actual)) << actual;
+                continue;
+            }
+            if (std::isinf(expected)) {
+                EXPECT_EQ(actual, expected);
+                EXPECT_EQ(IntervalText(info, actual, c > 0).String(), "Infinite");
                 continue;
             }
             EXPECT_LE(std::fabs(actual - expected), tolerance * std::fabs(expected))
@@ -70,13 +90,16 @@ struct TextCase {
     const char* texts[3];
     const char* method;
     Colour colour;  // of the estimate
+    ProportionMethod proportions = ProportionMethod::Wilson;
 };
 
 class IntervalTextTest : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(IntervalTextTest, ShowsTheseTexts) {
     const TextCase& c = GetParam();
-    const IntervalSection s = ComputeIntervals(c.counts[0], c.counts[1], c.counts[2], c.counts[3]);
+    IntervalOptions options;
+    options.proportions = c.proportions;
+    const IntervalSection s = ComputeIntervals(c.counts[0], c.counts[1], c.counts[2], c.counts[3], options);
     const IntervalRowInfo& info = kIntervalRows[static_cast<std::size_t>(c.row)];
     const IntervalRow& row = s.rows[static_cast<std::size_t>(c.row)];
     EXPECT_EQ(IntervalText(info, row.estimate, false).String(), c.texts[0]);
@@ -87,6 +110,12 @@ TEST_P(IntervalTextTest, ShowsTheseTexts) {
 }
 
 constexpr Colour K = colours::Black, Red = colours::WarningRed, Blue = colours::Blue;
+constexpr int R(std::string_view key) {
+    for (std::size_t i = 0; i < kIntervalRows.size(); ++i) {
+        if (kIntervalRows[i].key == key) return static_cast<int>(i);
+    }
+    return -1;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, IntervalTextTest,
@@ -113,15 +142,49 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"fisher_too_large", {1e9, 1e9, 1e9, 1e9}, 15, {"n/a", "", ""}, "N above 2147483647", K},
         TextCase{"mcnemar_all_zero", {0, 0, 0, 0}, 16, {"n/a", "", ""}, "exact binomial, two-sided", K},
         // A limit beyond the double range.
-        TextCase{"dor_infinite_limit", {1e300, 1, 1, 1e300}, 8, {"Infinite", "Infinite", "Infinite"}, "Woolf (logit)", K}),
+        TextCase{"dor_infinite_limit", {1e300, 1, 1, 1e300}, 8, {"Infinite", "Infinite", "Infinite"}, "Woolf (logit)", K},
+        // Clopper-Pearson: its method; with a fractional count no limits.
+        TextCase{"sensitivity_clopper_pearson", {10, 5, 3, 12}, 0, {"0.7692", "0.4619", "0.9496"},
+                 "Clopper-Pearson exact", K, ProportionMethod::ClopperPearson},
+        TextCase{"sensitivity_clopper_pearson_fractional", {2.5, 1, 1, 3}, 0, {"0.7143", "n/a", "n/a"},
+                 "needs whole counts", K, ProportionMethod::ClopperPearson},
+        // The measures of risk.
+        TextCase{"rd_negative", {2, 8, 8, 2}, R("risk_difference"), {" -0.6000", " -0.8027", " -0.1618"},
+                 "Newcombe hybrid score", Red},
+        TextCase{"rd_zero_row_total", {0, 0, 3, 12}, R("risk_difference"), {"n/a", "n/a", "n/a"},
+                 "Newcombe hybrid score", K},
+        TextCase{"nnt_10_5_3_12", {10, 5, 3, 12}, R("nnt"), {"  2.1429", "  1.4499", "  8.9182"},
+                 "Altman (1/RD limits)", K},
+        TextCase{"nnt_rd_zero", {4, 8, 6, 12}, R("nnt"), {"Infinite", "  3.0819", " -3.3218"},
+                 "Altman; interval includes infinity", K},
+        TextCase{"nnt_zero_row_total", {0, 0, 3, 12}, R("nnt"), {"n/a", "n/a", "n/a"}, "Altman (1/RD limits)", K},
+        TextCase{"af_zero_cell", {0, 5, 3, 12}, R("attributable_fraction"), {" -1.6250", "-42.6324", "  0.8421"},
+                 "from the Katz RR interval, 0.5 added", Red},
+        TextCase{"yates", {10, 5, 3, 12}, R("yates_chi_square"), {"  4.8869", "", ""}, "", K},
+        TextCase{"yates_p_blue", {10, 5, 3, 12}, R("yates_p"), {"0.0270616", "", ""}, "chi-square, 1 df", Blue},
+        TextCase{"yates_zero_margin", {0, 5, 0, 5}, R("yates_p"), {"n/a", "", ""}, "chi-square, 1 df", K},
+        TextCase{"fisher_greater", {10, 5, 3, 12}, R("fisher_p_greater"), {"0.0126638", "", ""}, "one-sided", Blue},
+        TextCase{"fisher_less_fractional", {2.5, 1, 1, 3}, R("fisher_p_less"), {"n/a", "", ""}, "needs whole counts", K},
+        // The conditional odds ratio at the ends of A's support, and with a zero margin.
+        TextCase{"cmle_a_zero", {0, 5, 3, 12}, R("odds_ratio_cmle"), {"  0.0000", "  0.0000", "  7.7526"},
+                 "conditional MLE, exact", K},
+        TextCase{"cmle_b_zero", {10, 0, 3, 12}, R("odds_ratio_midp"), {"Infinite", "  6.4166", "Infinite"}, "mid-p exact", K},
+        TextCase{"cmle_zero_margin", {0, 5, 0, 5}, R("odds_ratio_cmle"), {"n/a", "n/a", "n/a"}, "conditional MLE, exact", K},
+        TextCase{"cmle_too_large", {1e9, 1e9, 1e9, 1e9}, R("odds_ratio_cmle"), {"n/a", "n/a", "n/a"}, "N above 2147483647", K}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Intervals, EveryRowHasOneTableEntryInOrder) {
     // The rows and their groups as the window, the report and scripts see them.
-    const char* keys[] = {"sensitivity", "specificity", "ppv",      "npv",         "accuracy",  "prevalence",
-                          "lr_pos",      "lr_neg",      "dor",      "rr",          "kappa",     "youden_j",
-                          "f1",          "mcc",         "fisher_p", "fisher_midp", "mcnemar_p"};
-    const int groups[] = {0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3};
+    const char* keys[] = {"sensitivity",      "specificity",     "ppv",
+                          "npv",              "accuracy",        "prevalence",
+                          "lr_pos",           "lr_neg",          "dor",
+                          "rr",               "kappa",           "youden_j",
+                          "f1",               "mcc",             "fisher_p",
+                          "fisher_midp",      "mcnemar_p",       "risk_difference",
+                          "nnt",              "attributable_fraction", "yates_chi_square",
+                          "yates_p",          "fisher_p_greater", "fisher_p_less",
+                          "odds_ratio_cmle",  "odds_ratio_midp"};
+    const int groups[] = {0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5, 5, 5, 5, 6, 6};
     for (int r = 0; r < kIntervalRowCount; ++r) {
         EXPECT_STREQ(kIntervalRows[static_cast<std::size_t>(r)].key, keys[r]);
         EXPECT_EQ(kIntervalRows[static_cast<std::size_t>(r)].group, groups[r]);

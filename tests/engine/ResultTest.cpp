@@ -163,7 +163,7 @@ TEST(Result, DataValuesAreTheStatisticsToDoublePrecision) {
     EXPECT_LT(phiMax.shown.number, 0);
 
     // Without the data values a numbers-only front end pays nothing for them.
-    const TableResult plain = ComputeTable({"10", "5", "3", "12"}, ComputeOptions{false, false, false});
+    const TableResult plain = ComputeTable({"10", "5", "3", "12"}, ComputeOptions{.intervals = false, .dataValues = false, .windowValues = true, .interval = {}});
     EXPECT_TRUE(std::isnan(plain[GridIndex("pearson_chi_square")].probability));
     EXPECT_TRUE(std::isnan(plain[GridIndex("d_prime")].value));
     EXPECT_EQ(plain[GridIndex("d_prime")].shown.number, d.shown.number);

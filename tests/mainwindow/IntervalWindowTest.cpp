@@ -314,8 +314,9 @@ TEST(ForestPlot, WrapsItsFootnote) {
     for (auto it = element.globalMatch(text); it.hasNext();) lines << it.next().captured(1);
     const auto first = std::find_if(lines.begin(), lines.end(), [](const QString& l) { return l.startsWith("Left out"); });
     ASSERT_NE(first, lines.end());
-    EXPECT_FALSE(first->endsWith("Relative Risk.")) << first->toStdString();
-    EXPECT_TRUE(std::any_of(first + 1, lines.end(), [](const QString& l) { return l.endsWith("Relative Risk."); }));
+    const QString end = out.back() + ".";
+    EXPECT_FALSE(first->endsWith(end)) << first->toStdString();
+    EXPECT_TRUE(std::any_of(first + 1, lines.end(), [&](const QString& l) { return l.endsWith(end); }));
     QString joined;
     for (auto it = first; it != lines.end(); ++it) joined += (it == first ? "" : " ") + *it;
     EXPECT_EQ(joined, plot.Footnote()) << "every word of it";

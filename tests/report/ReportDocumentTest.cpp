@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "ReportSupport.h"
+#include "engine/ResultText.h"
 #include "report/ReportDate.h"
 
 namespace quorvane::testing {
@@ -95,7 +96,7 @@ TEST(ReportDocument, HasTheDateTitleAndThreeTablesInOrder) {
     ExpectTable(items[11], 29, 3);
     ExpectParagraph(items[12], " ", rs::NormalText, rs::Left);
     ExpectParagraph(items[13], "Interval Estimates and Exact Tests (95% confidence)", rs::Black11Bold, rs::Left);
-    ExpectTable(items[14], 18, 5);
+    ExpectTable(items[14], kIntervalRowCount + 1, 5);
     // Nothing but the empty paragraph every document ends with.
     for (std::size_t i = 15; i < items.size(); ++i) {
         const auto* p = std::get_if<Paragraph>(&items[i]);
@@ -324,7 +325,7 @@ TEST(ReportDocument, IntervalTableShowsTheSectionOfTheSameComputation) {
     // 0, 5, 3, 12: a zero cell (0.5 added), a negative kappa, p-values.
     ReportFixture f("0", "5", "3", "12");
     QTextTable* t = Tables(f.Build())[3];
-    EXPECT_EQ(ColumnWidths(t), (std::vector<int>{235, 85, 85, 85, 125}));
+    EXPECT_EQ(ColumnWidths(t), (std::vector<int>{250, 80, 80, 80, 185}));
     const char* headers[] = {"Statistic", "Estimate", "Lower 95%", "Upper 95%", "Method"};
     for (int c = 0; c < 5; ++c) {
         const Paragraph p = CellParagraph(t, 0, c);
@@ -336,7 +337,7 @@ TEST(ReportDocument, IntervalTableShowsTheSectionOfTheSameComputation) {
         int row;
         const char* label;
         const char* texts[3];
-        int style;  // of the three number cells that are not empty
+        int style;  // of the number cells that are not empty; Red11: red below zero, else normal
         const char* method;
     };
     const Line lines[] = {
@@ -347,6 +348,19 @@ TEST(ReportDocument, IntervalTableShowsTheSectionOfTheSameComputation) {
         {12, "Youden's J ", {" -0.2941", "", ""}, rs::Red11, ""},
         {15, "Fisher's Exact Test ", {"0.5394737", "", ""}, rs::Keywords, "two-sided"},
         {17, "McNemar's Test (B vs C) ", {"0.7265625", "", ""}, rs::Keywords, "exact binomial, two-sided"},
+        {18, "Risk Difference (A/(A+B) - C/(C+D)) ", {" -0.2000", " -0.4519", "  0.2534"}, rs::Red11,
+         "Newcombe hybrid score"},
+        {19, "Number Needed to Treat (1/RD) ", {" -5.0000", "  3.9467", " -2.2131"}, rs::Red11,
+         "Altman; interval includes infinity"},
+        {20, "Attributable Fraction (Exposed) ", {" -1.6250", "-42.6324", "  0.8421"}, rs::Red11,
+         "from the Katz RR interval, 0.5 added"},
+        {21, "Yates Chi-Square ", {"  0.1307", "", ""}, rs::NormalText, ""},
+        {22, "Yates Chi-Square p ", {"0.7176878", "", ""}, rs::Keywords, "chi-square, 1 df"},
+        {23, "Fisher's Exact Test (OR > 1) ", {"1.0000000", "", ""}, rs::Keywords, "one-sided"},
+        {24, "Fisher's Exact Test (OR < 1) ", {"0.3991228", "", ""}, rs::Keywords, "one-sided"},
+        {25, "Odds Ratio (conditional MLE) ", {"  0.0000", "  0.0000", "  7.7526"}, rs::NormalText,
+         "conditional MLE, exact"},
+        {26, "Odds Ratio (mid-p exact interval) ", {"  0.0000", "  0.0000", "  5.3539"}, rs::NormalText, "mid-p exact"},
     };
     for (const Line& l : lines) {
         SCOPED_TRACE(l.label);
@@ -356,12 +370,14 @@ TEST(ReportDocument, IntervalTableShowsTheSectionOfTheSameComputation) {
         for (int c = 0; c < 3; ++c) {
             const Paragraph p = CellParagraph(t, l.row, c + 1);
             EXPECT_EQ(p.text, l.texts[c]);
-            if (*l.texts[c]) ExpectStyle(p, l.style);
+            const bool negative = QString::fromLatin1(l.texts[c]).trimmed().startsWith(QLatin1Char('-'));
+            if (*l.texts[c]) ExpectStyle(p, l.style == rs::Red11 && !negative ? rs::NormalText : l.style);
         }
         EXPECT_EQ(CellParagraph(t, l.row, 4).text, l.method);
     }
-    for (int row = 1; row <= 17; ++row) {
-        const bool band = (row >= 7 && row <= 10) || row >= 15;
+    for (int row = 1; row <= kIntervalRowCount; ++row) {
+        // Every other group on a band: the ratios, the exact tests, Yates and the one-sided tests.
+        const bool band = (row >= 7 && row <= 10) || (row >= 15 && row <= 17) || (row >= 21 && row <= 24);
         EXPECT_EQ(CellBackground(t, row, 0), band ? QColor(0xec, 0xf3, 0xff) : QColor()) << row;
     }
 
@@ -371,6 +387,23 @@ TEST(ReportDocument, IntervalTableShowsTheSectionOfTheSameComputation) {
         f.Compute("-1", "5", "3", "12");
     }
     EXPECT_EQ(CellParagraph(Tables(f.Build())[3], 11, 1).text, " -0.2308");
+
+    // Another level and method, chosen in the interval window: the last
+    // accepted table's section at 99 %, with Clopper-Pearson limits.
+    IntervalOptions chosen;
+    chosen.levelTenths = 990;
+    chosen.proportions = ProportionMethod::ClopperPearson;
+    f.w.Form1.IntervallingChanged(chosen);
+    const QTextDocument& doc = f.Build();
+    t = Tables(doc)[3];
+    EXPECT_EQ(CellParagraph(t, 0, 2).text, "Lower 99%");
+    EXPECT_EQ(CellParagraph(t, 0, 3).text, "Upper 99%");
+    EXPECT_TRUE(doc.toPlainText().contains("Interval Estimates and Exact Tests (99% confidence)"));
+    EXPECT_EQ(CellParagraph(t, 1, 4).text, "Clopper-Pearson exact");
+    const IntervalSection expected = ComputeIntervals(0, 5, 3, 12, chosen);
+    EXPECT_EQ(CellParagraph(t, 1, 3).text, QString::fromStdString(IntervalText(kIntervalRows[0], expected.rows[0].upper, true).String()));
+    EXPECT_EQ(CellParagraph(t, 11, 1).text, " -0.2308") << "the same table";
+    f.w.Form1.IntervallingChanged(IntervalOptions{});  // the next test starts from the defaults
 }
 
 // The report reads its source and nothing else: here a source filled by

@@ -231,7 +231,7 @@ TEST(ReportClipboard, HtmlKeepsTheFrameBlankLinesFontsAndColours) {
     EXPECT_TRUE(html.contains("border-bottom:1px solid #000000")) << "frame bottom";
     EXPECT_TRUE(html.contains("border-left:1px solid #c0c0c0")) << "silver lines";
     EXPECT_EQ(html.count("<table"), 4);
-    EXPECT_EQ(html.count("<tr>"), 4 + 4 + 29 + 18);
+    EXPECT_EQ(html.count("<tr>"), 4 + 4 + 29 + kIntervalRowCount + 1);
     // A browser reads it back as the same texts and colours.
     QTextDocument back;
     back.setHtml(html);
@@ -273,7 +273,7 @@ TEST(ReportRtf, ReadsBackAsTheSameTextsFontsAndColours) {
     }
     const RtfDocument doc = ReadRtf(rtf);
     ASSERT_TRUE(doc.wellFormed) << doc.problem.toStdString();
-    EXPECT_EQ(doc.rows, 4 + 4 + 29 + 18);
+    EXPECT_EQ(doc.rows, 4 + 4 + 29 + kIntervalRowCount + 1);
 
     const QString dateLine = ReportDateText(QDateTime(QDate(2021, 3, 5), QTime(21, 5)),
                                             QLocale(QLocale::Japanese, QLocale::Japan));

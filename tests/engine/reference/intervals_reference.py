@@ -1,19 +1,29 @@
 #!/usr/bin/env python3
 """Reference values for the interval section, computed independently of the
-program with mpmath at 50 significant digits (exact binomial coefficients
-through log-gamma, the Wilson, log-ratio and kappa formulas written out from
-their definitions). Writes IntervalReference.inc beside the engine tests:
+program with mpmath at 50 significant digits: exact binomial coefficients
+through log-gamma, the Wilson, Clopper-Pearson, log-ratio, kappa, Newcombe
+and Yates formulas written out from their definitions, and the conditional
+maximum-likelihood odds ratio and its exact and mid-p limits solved on the
+noncentral hypergeometric law summed term by term. Writes
+IntervalReference.inc beside the engine tests:
 
     python3 tests/engine/reference/intervals_reference.py > tests/engine/IntervalReference.inc
 
-Each row is (estimate, lower, upper); NaN marks "n/a" or no value.
+Each table is given at the levels 90, 95 and 99 % with both proportion
+methods. Each row is (estimate, lower, upper); NaN marks "n/a" or no value,
+and kUnchecked a value this script does not work out (the conditional odds
+ratio of tables with N above 1e7, where the law has too many terms to sum at
+50 digits in reasonable time).
 """
 import sys
 
 import mpmath as mp
 
 mp.mp.dps = 50
-Z = mp.mpf('1.959963984540054')  # the 97.5 % normal point, as the program uses it
+LEVELS = (900, 950, 990)
+METHODS = ("wilson", "clopper-pearson")
+Z = None  # the level's normal point, set per level
+HALF_ALPHA = None
 
 TABLES = [
     ("typical_10_5_3_12", 10, 5, 3, 12),
@@ -40,6 +50,13 @@ TABLES = [
     ("hundred_million_12_sd", 25030000, 24970000, 24970000, 25030000),
     ("billion_2_sd", 250016000, 249984000, 249984000, 250016000),
     ("billion_20_sd", 250158000, 249842000, 249842000, 250158000),
+    # The measures of risk: a risk difference of exactly 0, and a strong
+    # association (odds ratios far above 1e4, where a loosely solved
+    # conditional estimate goes astray).
+    ("rd_zero_4_8_6_12", 4, 8, 6, 12),
+    ("extreme_500_2_3_800", 500, 2, 3, 800),
+    ("extreme_1000_1_1_1000", 1000, 1, 1, 1000),
+    ("one_cell_1_40_30_2", 1, 40, 30, 2),
 ]
 
 NAN = None
@@ -132,13 +149,227 @@ def mcnemar(b, c):
     return min(mp.mpf(1), 2 * tail)
 
 
-def rows(A, B, C, D):
+def clopper_pearson(x, n):
+    if n == 0:
+        return (NAN, NAN, NAN)
+    if x != int(x) or n != int(n):
+        return (mp.mpf(x) / n, NAN, NAN)
+    x, n = int(x), int(n)
+
+    def tail_at_least(p):  # P(X >= x) for X ~ Bin(n, p), increasing in p
+        return mp.betainc(x, n - x + 1, 0, p, regularized=True)
+
+    def tail_at_most(p):  # P(X <= x), decreasing in p
+        return mp.betainc(x + 1, n - x, p, 1, regularized=True)
+
+    lower = mp.mpf(0) if x == 0 else bisect(lambda p: tail_at_least(p) - HALF_ALPHA, mp.mpf(0), mp.mpf(1))
+    upper = mp.mpf(1) if x == n else bisect(lambda p: HALF_ALPHA - tail_at_most(p), mp.mpf(0), mp.mpf(1))
+    return (mp.mpf(x) / n, lower, upper)
+
+
+def bisect(f, lo, hi):
+    """The root of f in [lo, hi], where f changes sign: the Illinois method,
+    with a bisection step whenever it gains too little, to 1e-40 relative."""
+    flo, fhi = f(lo), f(hi)
+    if flo == 0:
+        return lo
+    if fhi == 0:
+        return hi
+    assert (flo < 0) != (fhi < 0), "no sign change"
+    side = 0
+    for i in range(3000):
+        width = hi - lo
+        if width <= mp.mpf(10) ** -40 * max(abs(lo), abs(hi)):
+            break
+        if i % 4 == 3:
+            x = (lo + hi) / 2
+        else:
+            x = hi - fhi * (hi - lo) / (fhi - flo)
+            if not lo < x < hi:
+                x = (lo + hi) / 2
+        fx = f(x)
+        if fx == 0:
+            return x
+        if (fx < 0) == (fhi < 0):
+            hi, fhi = x, fx
+            if side == -1:
+                flo /= 2
+            side = -1
+        else:
+            lo, flo = x, fx
+            if side == 1:
+                fhi /= 2
+            side = 1
+    return (lo + hi) / 2
+
+
+def newcombe(A, B, C, D):
+    m1, m0 = A + B, C + D
+    if m1 == 0 or m0 == 0:
+        return (NAN, NAN, NAN)
+    p1, l1, u1 = wilson(A, m1)
+    p2, l2, u2 = wilson(C, m0)
+    rd = p1 - p2
+    return (rd, rd - mp.sqrt((p1 - l1) ** 2 + (u2 - p2) ** 2), rd + mp.sqrt((u1 - p1) ** 2 + (p2 - l2) ** 2))
+
+
+def yates(A, B, C, D):
+    E = [(A + B) * (A + C), (A + B) * (B + D), (C + D) * (A + C), (C + D) * (B + D)]
+    N = A + B + C + D
+    if any(e == 0 for e in E):
+        return (NAN, NAN)
+    E = [e / N for e in E]
+    O = [A, B, C, D]
+    stat = mp.mpf(0)
+    for o, e in zip(O, E):
+        dev = abs(o - e)
+        stat += (dev - min(mp.mpf('0.5'), dev)) ** 2 / e
+    return (stat, mp.erfc(mp.sqrt(stat / 2)))
+
+
+def fisher_one_sided(a, b, c, d):
+    """P(X <= a) and P(X >= a) of the hypergeometric law, every term summed."""
+    N, m1, n1 = a + b + c + d, a + b, a + c
+    lo, hi = max(0, m1 + n1 - N), min(m1, n1)
+    terms = noncentral_terms(a, b, c, d)
+    total = mp.fsum(mp.exp(t) for _, t in terms)
+    less = mp.fsum(mp.exp(t) for x, t in terms if x <= a)
+    greater = mp.fsum(mp.exp(t) for x, t in terms if x >= a)
+    return (less / total, greater / total)
+
+
+_TERMS = {}
+
+
+def noncentral_terms(a, b, c, d):
+    """(x, ln h(x) - ln h(a)) for every x of A's support whose central term
+    is within e^-250 of h(a) or of the largest, h(x) = C(m1, x) C(N-m1, n1-x)."""
+    key = (a, b, c, d)
+    if key in _TERMS:
+        return _TERMS[key]
+    N, m1, n1 = a + b + c + d, a + b, a + c
+    lo, hi = max(0, m1 + n1 - N), min(m1, n1)
+
+    def lh(x):
+        return lnC(m1, x) + lnC(N - m1, n1 - x)
+
+    base = lh(a)
+    out = []
+    # Outward from a on both sides; the terms are log-concave, so once they
+    # fall 250 below both h(a) and the largest seen (1e-108: nothing at 50
+    # digits) they only fall further.
+    for step in (1, -1):
+        x = a if step == 1 else a - 1
+        best = base
+        while lo <= x <= hi:
+            v = lh(x)
+            best = max(best, v)
+            out.append((x, v - base))
+            if v < best - 250 and v < base - 250:
+                break
+            x += step
+    out.sort()
+    _TERMS[key] = out
+    return out
+
+
+def noncentral_moments(terms, theta):
+    """Total weight, mean and variance of the noncentral law at ln psi = theta,
+    and the weights, relative to the largest."""
+    logs = [(x, t + x * theta) for x, t in terms]
+    top = max(v for _, v in logs)
+    w = [(x, mp.exp(v - top)) for x, v in logs]
+    total = mp.fsum(v for _, v in w)
+    mean = mp.fsum(x * v for x, v in w) / total
+    var = mp.fsum((x - mean) ** 2 * v for x, v in w) / total
+    return total, mean, var, w
+
+
+_COR = {}
+
+
+def conditional_or(a, b, c, d):
+    """The conditional MLE and its exact and mid-p limits: (estimate, lower,
+    upper, mid lower, mid upper)."""
+    key = (a, b, c, d, HALF_ALPHA)
+    if key not in _COR:
+        _COR[key] = solve_conditional_or(a, b, c, d)
+    return _COR[key]
+
+
+def solve_conditional_or(a, b, c, d):
+    N, m1, n1 = a + b + c + d, a + b, a + c
+    lo, hi = max(0, m1 + n1 - N), min(m1, n1)
+    if lo == hi:
+        return (NAN,) * 5
+    terms = noncentral_terms(a, b, c, d)
+    # Solutions found by Newton's method on theta = ln psi (the derivatives
+    # from the law's moments), each polished by a bracketing solver.
+
+    def mean_gap(theta):
+        _, mean, _, _ = noncentral_moments(terms, theta)
+        return mean - a
+
+    def tail(theta, kind):
+        total, _, _, w = noncentral_moments(terms, theta)
+        if kind == 'ge':
+            p = mp.fsum(v for x, v in w if x >= a)
+        elif kind == 'le':
+            p = mp.fsum(v for x, v in w if x <= a)
+        elif kind == 'mid_gt':
+            p = mp.fsum(v for x, v in w if x > a) + mp.fsum(v for x, v in w if x == a) / 2
+        else:
+            p = mp.fsum(v for x, v in w if x < a) + mp.fsum(v for x, v in w if x == a) / 2
+        return p / total
+
+    def root(f, start, increasing):
+        # Expand a bracket around the start, then solve within it.
+        step = mp.mpf(1) / 8
+        left, right = start - step, start + step
+        for _ in range(200):
+            fl, fr = f(left), f(right)
+            if (fl <= 0) == increasing and (fr >= 0) == increasing:
+                break
+            if (fl > 0) == increasing:
+                left -= step
+            if (fr < 0) == increasing:
+                right += step
+            step *= 2
+        return bisect(f, left, right)
+
+    h = lambda v: mp.mpf(v) + mp.mpf('0.5')
+    theta0 = mp.log(h(a) * h(d) / (h(b) * h(c)))
+    est = lower = upper = mlo = mup = None
+    if a == lo:
+        est, lower, mlo = mp.mpf(0), mp.mpf(0), mp.mpf(0)
+        centre = theta0
+    elif a == hi:
+        est, upper, mup = mp.inf, mp.inf, mp.inf
+        centre = theta0
+    else:
+        centre = root(mean_gap, theta0, True)
+        est = mp.exp(centre)
+    if lower is None:
+        lower = mp.exp(root(lambda t: tail(t, 'ge') - HALF_ALPHA, centre, True))
+        mlo = mp.exp(root(lambda t: tail(t, 'mid_gt') - HALF_ALPHA, centre, True))
+    if upper is None:
+        upper = mp.exp(root(lambda t: HALF_ALPHA - tail(t, 'le'), centre, True))
+        mup = mp.exp(root(lambda t: HALF_ALPHA - tail(t, 'mid_lt'), centre, True))
+    return (est, lower, upper, mlo, mup)
+
+
+UNCHECKED = "unchecked"
+
+
+def rows(A, B, C, D, method):
     A, B, C, D = (mp.mpf(v) for v in (A, B, C, D))
     n1, n0, m1, m0 = A + C, B + D, A + B, C + D
     N = n1 + n0
     delta = A * D - B * C
     margin_zero = n1 == 0 or n0 == 0 or m1 == 0 or m0 == 0
-    out = [wilson(A, n1), wilson(D, n0), wilson(A, m1), wilson(D, m0), wilson(A + D, N), wilson(n1, N)]
+    proportion = wilson if method == "wilson" else clopper_pearson
+    out = [proportion(A, n1), proportion(D, n0), proportion(A, m1), proportion(D, m0), proportion(A + D, N),
+           proportion(n1, N)]
     h = mp.mpf('0.5') if 0 in (A, B, C, D) else 0
     a, b, c, d = A + h, B + h, C + h, D + h
     ratios = [
@@ -168,17 +399,47 @@ def rows(A, B, C, D):
     out.append((NAN if 2 * A + B + C == 0 else 2 * A / (2 * A + B + C), NAN, NAN))
     out.append((NAN if margin_zero else delta / mp.sqrt(m1 * m0 * n1 * n0), NAN, NAN))
     whole = all(v == int(v) for v in (A, B, C, D))
-    if whole and N <= 2147483647 and N > 0:
+    exact = whole and N <= 2147483647 and N > 0
+    if exact:
         p, mid = fisher(int(A), int(B), int(C), int(D))
         out += [(p, NAN, NAN), (mid, NAN, NAN), (mcnemar(int(B), int(C)), NAN, NAN)]
     else:
         out += [(NAN, NAN, NAN)] * 3
+    # Risk difference, NNT, attributable fraction.
+    rd = newcombe(A, B, C, D)
+    out.append(rd)
+    if rd[0] is NAN:
+        out += [(NAN, NAN, NAN)] * 2
+    else:
+        inv = lambda v: mp.inf if v == 0 else 1 / v
+        out.append((inv(rd[0]), inv(rd[2]), inv(rd[1])))
+        if margin_zero:
+            out.append((NAN, NAN, NAN))
+        else:
+            rr = ratios[3]
+            out.append(tuple((v - 1) / v for v in rr))
+    y, yp = yates(A, B, C, D)
+    out += [(y, NAN, NAN), (yp, NAN, NAN)]
+    if exact:
+        less, greater = fisher_one_sided(int(A), int(B), int(C), int(D)) if N <= 10 ** 7 else (UNCHECKED, UNCHECKED)
+        out += [(greater, NAN, NAN), (less, NAN, NAN)]
+        if N <= 10 ** 7:
+            est, lower, upper, mlo, mup = conditional_or(int(A), int(B), int(C), int(D))
+            out += [(est, lower, upper), (est, mlo, mup)]
+        else:
+            out += [(UNCHECKED,) * 3] * 2
+    else:
+        out += [(NAN, NAN, NAN)] * 4
     return out
 
 
 def literal(v):
     if v is None:
         return "kNaN"
+    if v is UNCHECKED:
+        return "kUnchecked"
+    if v == mp.inf:
+        return "kInf"
     # Below the normal double range a probability is 0 to the program too.
     if abs(v) < mp.mpf('1e-300'):
         return "0"
@@ -186,13 +447,25 @@ def literal(v):
 
 
 def main():
+    global Z, HALF_ALPHA
+    only = set(sys.argv[1:])
     print("// Generated by tests/engine/reference/intervals_reference.py (mpmath, 50 digits);")
-    print("// do not edit. {name, A, B, C, D, {{estimate, lower, upper} x 17}}")
+    print("// do not edit. {name, A, B, C, D, level in tenths of a per cent, Clopper-Pearson,")
+    print("// {{estimate, lower, upper} x 26}}")
     for name, A, B, C, D in TABLES:
-        values = rows(A, B, C, D)
-        cells = ", ".join("{%s, %s, %s}" % tuple(literal(x) for x in row) for row in values)
-        print('{"%s", %r, %r, %r, %r, {%s}},' % (name.replace('.', '_'), A, B, C, D, cells))
-        sys.stderr.write("%s done\n" % name)
+        if only and name not in only:
+            continue
+        for level in LEVELS:
+            HALF_ALPHA = (1 - mp.mpf(level) / 1000) / 2
+            Z = mp.sqrt(2) * mp.erfinv(mp.mpf(level) / 1000)
+            for method in METHODS:
+                values = rows(A, B, C, D, method)
+                cells = ", ".join("{%s, %s, %s}" % tuple(literal(x) for x in row) for row in values)
+                print('{"%s_%d_%s", %r, %r, %r, %r, %d, %s, {%s}},' % (
+                    name.replace('.', '_'), level, method.replace('-', '_'), A, B, C, D, level,
+                    "true" if method != "wilson" else "false", cells))
+                sys.stdout.flush()
+            sys.stderr.write("%s %d done\n" % (name, level))
 
 
 if __name__ == "__main__":
