@@ -257,6 +257,37 @@ void BM_Intervals_10_5_3_12(benchmark::State& state) {
 }
 BENCHMARK(BM_Intervals_10_5_3_12);
 
+// The same without the two conditional odds ratios (a batch without --exact-or).
+void BM_Intervals_NoConditionalOddsRatio_10_5_3_12(benchmark::State& state) {
+    IntervalSection s;
+    IntervalOptions options;
+    options.conditionalOddsRatio = false;
+    for (auto _ : state) {
+        ComputeIntervals(s, 10, 5, 3, 12, options);
+        benchmark::DoNotOptimize(s.rows[14].estimate);
+    }
+}
+BENCHMARK(BM_Intervals_NoConditionalOddsRatio_10_5_3_12);
+
+// The conditional odds ratio of a random table (counts 1 to 1000), as a
+// batch with --exact-or computes it.
+void BM_ConditionalOddsRatio_Random(benchmark::State& state) {
+    std::vector<std::array<std::uint64_t, 4>> tables(1024);
+    std::uint64_t x = 20261213;
+    for (auto& t : tables) {
+        for (auto& v : t) {
+            x = x * 6364136223846793005ULL + 1442695040888963407ULL;
+            v = 1 + (x >> 33) % 1000;
+        }
+    }
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const auto& t = tables[i++ % tables.size()];
+        benchmark::DoNotOptimize(ConditionalOddsRatioOf(t[0], t[1], t[2], t[3], 0.025L).upper);
+    }
+}
+BENCHMARK(BM_ConditionalOddsRatio_Random);
+
 // The slowest tables with N = 2147483647 (the largest the exact tests take):
 // balanced margins, A from the mode out to far in a tail, in standard
 // deviations (sigma = 11585).

@@ -17,6 +17,8 @@ numbers_ns=$(median BM_NumbersOnly_10_5_3_12)
 data_ns=$(median BM_NumbersOnly_DataValues_10_5_3_12)
 arithmetic_ns=$(median BM_Arithmetic_10_5_3_12)
 intervals_ns=$(median BM_Intervals_10_5_3_12)
+intervals_no_or_ns=$(median BM_Intervals_NoConditionalOddsRatio_10_5_3_12)
+cor_ns=$(median BM_ConditionalOddsRatio_Random)
 row_compute_ns=$(median BM_BatchRowCompute)
 row_output_ns=$(median BM_BatchRowOutput)
 worst_us=0
@@ -34,7 +36,8 @@ printf '| numbers-only computation of 10, 5, 3, 12 without the interval section 
 printf '| the same with the data values (accurate probabilities, exact d'"'"') | %s µs |\n' "$(us "$data_ns")"
 printf '| Compute of 10, 5, 3, 12 through the presenter onto a window that keeps nothing (texts, colours, record), without / with the interval section | %s µs / %s µs |\n' \
   "$(us "$no_intervals_ns")" "$(us "$engine_ns")"
-printf '| interval section of 10, 5, 3, 12 | %s µs |\n' "$(us "$intervals_ns")"
+printf '| interval section of 10, 5, 3, 12 at 95 %%, every row / without the two conditional odds ratios | %s µs / %s µs |\n' "$(us "$intervals_ns")" "$(us "$intervals_no_or_ns")"
+printf '| conditional odds ratio with its exact and mid-p intervals, random table (counts 1 to 1000) | %s µs |\n' "$(us "$cor_ns")"
 printf '| one batch row of a random table (counts 1 to 1000), every column: computed / written as CSV | %s µs / %s µs |\n' \
   "$(us "$row_compute_ns")" "$(us "$row_output_ns")"
 printf '| interval section, slowest table with N = 2147483647 (balanced margins) | %.0f µs |\n' "$worst_us"
@@ -52,3 +55,8 @@ printf '| 1,000,000 random tables through `quorvane-cli --batch` to CSV, every c
 printf '| the same tables, the 14 columns a typical script writes (id, counts, Pearson chi-square and p, kappa, sensitivity and specificity with Wilson limits): quorvane-cli / NumPy / R, wall, median of 3 | %s s / %s s / %s s (NumPy %s times as long, R %s times) |\n' \
   "$(bvalue columns_cli_seconds)" "$(bvalue columns_numpy_seconds)" "$(bvalue columns_r_seconds)" \
   "$(bvalue numpy_over_cli)" "$(bvalue r_over_cli)"
+eor=$(bash bench/exact_or.sh "$build")
+evalue() { awk -v key="$1" '$1 == key { print $2 }' <<<"$eor"; }
+printf '| 100,000 random tables with `--exact-or` (conditional MLE odds ratio and its exact interval, written to a file) against R'"'"'s fisher.test over the same tables: wall / CPU, median of 3 | %s s / %s s (R: %s s / %s s; %s times as long in wall time, %s in CPU time) |\n' \
+  "$(evalue exact_or_cli_seconds)" "$(evalue exact_or_cli_cpu_seconds)" "$(evalue exact_or_r_seconds)" \
+  "$(evalue exact_or_r_cpu_seconds)" "$(evalue r_over_cli_wall)" "$(evalue r_over_cli_cpu)"

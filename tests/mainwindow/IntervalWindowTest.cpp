@@ -4,7 +4,10 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QComboBox>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QRegularExpression>
 #include <QTest>
@@ -12,6 +15,7 @@
 
 #include "GuiTestSupport.h"
 #include "app/Application.h"
+#include "engine/ResultText.h"
 #include "widgets/Fonts.h"
 
 namespace quorvane::testing {
@@ -60,7 +64,7 @@ TEST(IntervalWindow, OpensFromItsButtonOnceATableIsAccepted) {
     EXPECT_EQ(Cell(iw, 1, 14), "0.0253277");
     EXPECT_EQ(Ink(iw, 1, 14), QColor(0, 0, 255)) << "p-values in blue";
     // One blank row between the groups.
-    for (int gridRow : {7, 12, 17}) {
+    for (int gridRow : {7, 12, 17, 21, 25, 30}) {
         EXPECT_EQ(iw->rg3->Model()->CellText(0, gridRow), "") << gridRow;
         EXPECT_EQ(iw->rg3->Model()->CellText(1, gridRow), "") << gridRow;
     }
@@ -161,6 +165,98 @@ TEST(IntervalWindow, SavesThePlotAsPngAndSvgAndSaysWhatItLeavesOut) {
     QTest::mouseClick(iw->savePng, Qt::LeftButton);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);
     iw->close();
+}
+
+// The level and the proportions' method: typed or chosen in the window, they
+// recompute the section of the table shown (title, headers, values, methods
+// and plot titles follow), a level outside 50 to 99.9 is refused beside the
+// box, and the choice is remembered for the next start.
+TEST(IntervalWindow, LevelAndMethodRecomputeTheSectionAndAreRemembered) {
+    {
+        Windows w;
+        w.ShowMain();
+        TForm1& f = w.Form1;
+        ComputeTable(f, "10", "5", "3", "12");
+        f.IntervalsClick();
+        IntervalWindow* iw = f.IntervalsWindow();
+        QLineEdit* level = iw->levelBox->lineEdit();
+        const auto typeLevel = [&](const char* text) {
+            level->selectAll();
+            QTest::keyClicks(level, text);
+            QTest::keyClick(level, Qt::Key_Return);
+        };
+        typeLevel("99");
+        EXPECT_EQ(iw->windowTitle(), "Interval Estimates and Exact Tests (99%)");
+        EXPECT_EQ(iw->rg3->Model()->CellText(2, 0), "Lower 99%");
+        EXPECT_EQ(iw->rg3->Model()->CellText(3, 0), "Upper 99%");
+        IntervalOptions ninetyNine;
+        ninetyNine.levelTenths = 990;
+        const IntervalSection at99 = ComputeIntervals(10, 5, 3, 12, ninetyNine);
+        for (int row : {0, 8, 17, 24}) {
+            const IntervalRowInfo& info = kIntervalRows[static_cast<std::size_t>(row)];
+            EXPECT_EQ(Cell(iw, 2, row).toStdString(), IntervalText(info, at99.rows[static_cast<std::size_t>(row)].lower, true).String())
+                << info.key;
+            EXPECT_EQ(Cell(iw, 3, row).toStdString(), IntervalText(info, at99.rows[static_cast<std::size_t>(row)].upper, true).String())
+                << info.key;
+        }
+        EXPECT_EQ(Cell(iw, 2, 0), "0.4170") << "the 99 % Wilson limit";
+
+        // Clopper-Pearson from the keyboard.
+        iw->methodBox->setFocus();
+        QTest::keyClick(iw->methodBox, Qt::Key_Down);
+        EXPECT_EQ(Cell(iw, 4, 0), "Clopper-Pearson exact");
+        EXPECT_EQ(Cell(iw, 2, 0), "0.3794");
+        EXPECT_EQ(Cell(iw, 4, 17), "Newcombe hybrid score") << "the risk difference stays with Wilson";
+        QTemporaryDir dir;
+        ASSERT_TRUE(iw->plot->SaveSvg(dir.filePath("plot.svg")));
+        QFile svg(dir.filePath("plot.svg"));
+        ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+        const QByteArray text = svg.readAll();
+        EXPECT_TRUE(text.contains("Proportions (99% Clopper-Pearson exact intervals)"));
+        EXPECT_TRUE(text.contains("Ratios (99% intervals"));
+        EXPECT_TRUE(text.contains("Risk difference (99% Newcombe hybrid score interval; dashed line at 0)"));
+
+        // Refused levels leave everything as it was; one decimal is fine.
+        for (const char* bad : {"30", "99.", ""}) {
+            typeLevel(bad);
+            EXPECT_TRUE(iw->levelNote->isVisibleTo(iw)) << bad;
+            EXPECT_EQ(f.Intervalling().levelTenths, 990) << bad;
+            EXPECT_EQ(iw->windowTitle(), "Interval Estimates and Exact Tests (99%)") << bad;
+        }
+        typeLevel("97.5");
+        EXPECT_FALSE(iw->levelNote->isVisibleTo(iw));
+        EXPECT_EQ(iw->windowTitle(), "Interval Estimates and Exact Tests (97.5%)");
+        EXPECT_EQ(f.Intervalling().levelTenths, 975);
+        iw->close();
+    }
+    // The next start takes up the choice, in the computation and the window.
+    Windows again;
+    again.ShowMain();
+    EXPECT_EQ(again.Form1.Intervalling().levelTenths, 975);
+    EXPECT_EQ(again.Form1.Intervalling().proportions, ProportionMethod::ClopperPearson);
+    ComputeTable(again.Form1, "10", "5", "3", "12");
+    again.Form1.IntervalsClick();
+    IntervalWindow* iw = again.Form1.IntervalsWindow();
+    EXPECT_EQ(iw->levelBox->currentText(), "97.5");
+    EXPECT_EQ(iw->methodBox->currentText(), "Clopper-Pearson exact");
+    EXPECT_EQ(Cell(iw, 4, 0), "Clopper-Pearson exact");
+    again.Form1.IntervallingChanged(IntervalOptions{});  // the next test starts from the defaults
+    EXPECT_EQ(RememberedIntervalling().levelTenths, kDefaultLevelTenths);
+}
+
+// The risk difference has its own panel; the conditional odds ratios stand
+// with the ratios, and leave the logarithmic axis at a limit of 0.
+TEST(ForestPlot, PlotsTheRiskDifferenceAndTheConditionalOddsRatios) {
+    ForestPlot plot;
+    plot.SetSection(ComputeIntervals(0, 5, 3, 12));
+    QStringList out = plot.LeftOut();
+    EXPECT_TRUE(out.contains("Odds Ratio (conditional MLE)")) << out.join(", ").toStdString();
+    EXPECT_TRUE(out.contains("Odds Ratio (mid-p exact interval)"));
+    EXPECT_FALSE(out.contains("Risk Difference (A/(A+B) - C/(C+D))"));
+    plot.SetSection(ComputeIntervals(0, 0, 3, 12));  // a zero row total: no risk difference
+    EXPECT_TRUE(plot.LeftOut().contains("Risk Difference (A/(A+B) - C/(C+D))"));
+    plot.SetSection(ComputeIntervals(10, 5, 3, 12));
+    EXPECT_TRUE(plot.LeftOut().isEmpty());
 }
 
 // A ratio or limit of exactly 0 has no place on the logarithmic axis (and an

@@ -57,6 +57,10 @@ TABLES = [
     ("extreme_500_2_3_800", 500, 2, 3, 800),
     ("extreme_1000_1_1_1000", 1000, 1, 1, 1000),
     ("one_cell_1_40_30_2", 1, 40, 30, 2),
+    # Tables where R's fisher.test, solving loosely, reports a limit of 0 or
+    # one capped at 16384 (here the exact limits are 3.23e-6 and 10862).
+    ("tiny_lower_limit_1_226_758_22", 1, 226, 758, 22),
+    ("large_upper_limit_562_51_2_235", 562, 51, 2, 235),
 ]
 
 NAN = None
@@ -149,21 +153,76 @@ def mcnemar(b, c):
     return min(mp.mpf(1), 2 * tail)
 
 
+def binomial_tail(x, n, p, upward):
+    """P(X >= x) (upward) or P(X <= x) for X ~ Bin(n, p): the terms from x
+    outward by the exact ratio of neighbours until they no longer matter at 50
+    digits."""
+    term = mp.exp(lnC(n, x) + x * mp.log(p) + (n - x) * mp.log1p(-p))
+    odds = p / (1 - p)
+    total = mp.mpf(0)
+    k = x
+    while 0 <= k <= n:
+        total += term
+        if term < total * mp.mpf('1e-60') and (k - n * p > 0) == upward:
+            break
+        if upward:
+            term *= (n - k) * odds / (k + 1)
+            k += 1
+        else:
+            term *= k / ((n - k + 1) * odds)
+            k -= 1
+    return total
+
+
 def clopper_pearson(x, n):
+    """The exact limits: P(X >= x; p) = alpha/2 below, P(X <= x; p) = alpha/2
+    above, each solved by Newton's method with the beta density as the
+    derivative (bracketed, to 1e-45), from the binomial tails summed term by
+    term."""
     if n == 0:
         return (NAN, NAN, NAN)
     if x != int(x) or n != int(n):
         return (mp.mpf(x) / n, NAN, NAN)
     x, n = int(x), int(n)
+    if n > 10 ** 7:
+        return (mp.mpf(x) / n, UNCHECKED, UNCHECKED)
 
-    def tail_at_least(p):  # P(X >= x) for X ~ Bin(n, p), increasing in p
-        return mp.betainc(x, n - x + 1, 0, p, regularized=True)
+    def solve(upward):
+        # The tail rises with p for P(X >= x), falls for P(X <= x); the
+        # derivative of either is +- the Beta(x, n - x + 1) or Beta(x + 1, n - x) density.
+        a, b = (x, n - x + 1) if upward else (x + 1, n - x)
+        lnB = mp.loggamma(a) + mp.loggamma(b) - mp.loggamma(a + b)
 
-    def tail_at_most(p):  # P(X <= x), decreasing in p
-        return mp.betainc(x + 1, n - x, p, 1, regularized=True)
+        def f(p):
+            return binomial_tail(x, n, p, upward) - HALF_ALPHA
 
-    lower = mp.mpf(0) if x == 0 else bisect(lambda p: tail_at_least(p) - HALF_ALPHA, mp.mpf(0), mp.mpf(1))
-    upper = mp.mpf(1) if x == n else bisect(lambda p: HALF_ALPHA - tail_at_most(p), mp.mpf(0), mp.mpf(1))
+        def slope(p):
+            d = mp.exp((a - 1) * mp.log(p) + (b - 1) * mp.log1p(-p) - lnB)
+            return d if upward else -d
+
+        lo, hi = mp.mpf(0), mp.mpf(1)
+        # A start from the normal approximation.
+        phat = mp.mpf(x) / n
+        sd = mp.sqrt(max(phat * (1 - phat), mp.mpf(1) / n) / n)
+        p = phat - Z * sd if upward else phat + Z * sd
+        p = min(max(p, mp.mpf(1) / (100 * n)), 1 - mp.mpf(1) / (100 * n))
+        for _ in range(200):
+            v = f(p)
+            if (v > 0) == upward:
+                hi = p
+            else:
+                lo = p
+            step = v / slope(p)
+            q = p - step
+            if not lo < q < hi:
+                q = (lo + hi) / 2
+            if abs(q - p) <= mp.mpf(10) ** -45 * p:
+                return q
+            p = q
+        raise RuntimeError("Clopper-Pearson limit did not converge")
+
+    lower = mp.mpf(0) if x == 0 else solve(True)
+    upper = mp.mpf(1) if x == n else solve(False)
     return (mp.mpf(x) / n, lower, upper)
 
 
