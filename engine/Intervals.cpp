@@ -32,11 +32,18 @@ struct Estimate {
 // Wilson score interval for x successes of n (no continuity correction),
 // written so that nothing cancels: with S = x + z^2/2 + z sqrt(x(n-x)/n + z^2/4)
 // the limits are x^2/(n S) and S/(n + z^2), exactly 0 at x = 0 and 1 at x = n.
-Estimate Wilson(Ext x, Ext n, Ext z) {
-    if (n == 0) return {};
+struct WilsonLimits {
+    Ext lower, upper;
+};
+WilsonLimits WilsonExt(Ext x, Ext n, Ext z) {
     const Ext z2 = z * z;
     const Ext S = x + z2 / 2 + z * std::sqrt(x * (n - x) / n + z2 / 4);
-    return {Stored(x / n), Stored(x * x / (n * S)), Stored(S / (n + z2))};
+    return {x * x / (n * S), S / (n + z2)};
+}
+Estimate Wilson(Ext x, Ext n, Ext z) {
+    if (n == 0) return {};
+    const WilsonLimits w = WilsonExt(x, n, z);
+    return {Stored(x / n), Stored(w.lower), Stored(w.upper)};
 }
 
 // Quiet Boost.Math: a failed evaluation sets errno and returns NaN (shown
@@ -504,7 +511,9 @@ void ComputeIntervals(IntervalSection& out, double Ad, double Bd, double Cd, dou
     } else {
         const Ext p1 = A / m1, p2 = C / m0;
         const Ext rd = delta / (m1 * m0);  // p1 - p2 without cancellation
-        const Estimate w1 = Wilson(A, m1, z), w2 = Wilson(C, m0, z);
+        // The Wilson limits kept in extended precision: near RD = 0 the limits
+        // of p1 - p2 are differences of nearly equal numbers.
+        const WilsonLimits w1 = WilsonExt(A, m1, z), w2 = WilsonExt(C, m0, z);
         const auto sq = [](Ext v) { return v * v; };
         const Ext lower = rd - std::sqrt(sq(p1 - w1.lower) + sq(w2.upper - p2));
         const Ext upper = rd + std::sqrt(sq(w1.upper - p1) + sq(p2 - w2.lower));

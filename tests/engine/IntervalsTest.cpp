@@ -253,6 +253,87 @@ TEST(FisherExact, TailsAgreeWithTheLawSummedTermByTerm) {
     EXPECT_DOUBLE_EQ(plateau.midP, 2 * (1.0 / 20 + 4.5 / 20));
 }
 
+// The conditional odds ratio of many small tables against a plain solution:
+// every term of the noncentral law summed in long double from ln-gamma, each
+// equation solved by bisection on ln psi. And the order the limits must keep.
+TEST(ConditionalOddsRatio, AgreesWithBisectionOverEveryTermOfSmallTables) {
+    std::uint64_t seed = 20261213;
+    const auto next = [&seed](int range) {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<int>((seed >> 33) % static_cast<std::uint64_t>(range));
+    };
+    for (int t = 0; t < 200; ++t) {
+        const int a = next(30), b = next(30), c = next(30), d = next(30);
+        const int m1 = a + b, n1 = a + c, n = a + b + c + d;
+        const int lo = std::max(0, m1 + n1 - n), hi = std::min(m1, n1);
+        SCOPED_TRACE(::testing::Message() << a << " " << b << " " << c << " " << d);
+        const ConditionalOddsRatio r = ConditionalOddsRatioOf(a, b, c, d, 0.025L);
+        if (lo == hi) {
+            EXPECT_TRUE(std::isnan(r.estimate) && std::isnan(r.lower) && std::isnan(r.upper));
+            continue;
+        }
+        std::vector<long double> logTerms;
+        for (int x = lo; x <= hi; ++x) {
+            logTerms.push_back(-(std::lgamma(static_cast<long double>(x) + 1) +
+                                 std::lgamma(static_cast<long double>(m1 - x) + 1) +
+                                 std::lgamma(static_cast<long double>(n1 - x) + 1) +
+                                 std::lgamma(static_cast<long double>(n - m1 - n1 + x) + 1)));
+        }
+        const auto logH = [&](int x) { return logTerms[static_cast<std::size_t>(x - lo)]; };
+        // E[X] - A, and the probabilities of X > A, X = A and X < A, at ln psi.
+        struct Law {
+            long double mean, above, at, below;
+        };
+        const auto law = [&](long double theta) {
+            long double top = -1e4000L;
+            for (int x = lo; x <= hi; ++x) top = std::max(top, logH(x) + x * theta);
+            long double total = 0, mean = 0, above = 0, at = 0, below = 0;
+            for (int x = lo; x <= hi; ++x) {
+                const long double w = std::exp(logH(x) + x * theta - top);
+                total += w;
+                mean += x * w;
+                (x > a ? above : x < a ? below : at) += w;
+            }
+            return Law{mean / total - a, above / total, at / total, below / total};
+        };
+        // The root of an increasing function of theta by bisection.
+        const auto root = [](auto f) {
+            long double left = -60, right = 60;
+            for (int i = 0; i < 200; ++i) {
+                const long double mid = (left + right) / 2;
+                (f(mid) < 0 ? left : right) = mid;
+            }
+            return static_cast<double>(std::exp((left + right) / 2));
+        };
+        const double inf = std::numeric_limits<double>::infinity();
+        const double estimate = a == lo ? 0 : a == hi ? inf : root([&](long double th) { return law(th).mean; });
+        // P(X > A) + share P(X = A) - alpha/2, or alpha/2 - P(X < A) - share
+        // P(X = A): both rise with theta.
+        const auto tail = [&](bool upperTail, long double share) {
+            return [&, upperTail, share](long double th) {
+                const Law l = law(th);
+                return upperTail ? l.above + share * l.at - 0.025L : 0.025L - l.below - share * l.at;
+            };
+        };
+        const double lower = a == lo ? 0 : root(tail(true, 1));
+        const double upper = a == hi ? inf : root(tail(false, 1));
+        const double midLower = a == lo ? 0 : root(tail(true, 0.5L));
+        const double midUpper = a == hi ? inf : root(tail(false, 0.5L));
+        const auto near = [](double actual, double expected) {
+            return std::isinf(expected) ? actual == expected : std::fabs(actual - expected) <= 1e-10 * expected;
+        };
+        EXPECT_TRUE(near(r.estimate, estimate)) << r.estimate << " against " << estimate;
+        EXPECT_TRUE(near(r.lower, lower)) << r.lower << " against " << lower;
+        EXPECT_TRUE(near(r.upper, upper)) << r.upper << " against " << upper;
+        EXPECT_TRUE(near(r.midLower, midLower)) << r.midLower << " against " << midLower;
+        EXPECT_TRUE(near(r.midUpper, midUpper)) << r.midUpper << " against " << midUpper;
+        EXPECT_LE(r.lower, r.midLower);
+        EXPECT_LE(r.midLower, r.estimate);
+        EXPECT_LE(r.estimate, r.midUpper);
+        EXPECT_LE(r.midUpper, r.upper);
+    }
+}
+
 // A failed incomplete beta (NaN, or outside [0, 1]) is no probability.
 TEST(McNemarExact, AFailedEvaluationIsNotAProbability) {
     EXPECT_TRUE(std::isnan(McNemarFromTail(kNaN)));

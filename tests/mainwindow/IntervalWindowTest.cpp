@@ -223,10 +223,17 @@ TEST(IntervalWindow, LevelAndMethodRecomputeTheSectionAndAreRemembered) {
             EXPECT_EQ(f.Intervalling().levelTenths, 990) << bad;
             EXPECT_EQ(iw->windowTitle(), "Interval Estimates and Exact Tests (99%)") << bad;
         }
+        // After refused counts a new level shows nothing for them.
+        {
+            ModalAnswer ok([](QWidget* box) { ClickButton(box, "OK"); });
+            ComputeTable(f, "-5", "5", "3", "12");
+        }
         typeLevel("97.5");
         EXPECT_FALSE(iw->levelNote->isVisibleTo(iw));
         EXPECT_EQ(iw->windowTitle(), "Interval Estimates and Exact Tests (97.5%)");
         EXPECT_EQ(f.Intervalling().levelTenths, 975);
+        EXPECT_TRUE(iw->tableLine->text().contains("refused")) << iw->tableLine->text().toStdString();
+        EXPECT_EQ(Cell(iw, 1, 0), "");
         iw->close();
     }
     // The next start takes up the choice, in the computation and the window.

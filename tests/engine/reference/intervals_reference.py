@@ -15,6 +15,7 @@ and kUnchecked a value this script does not work out (the conditional odds
 ratio of tables with N above 1e7, where the law has too many terms to sum at
 50 digits in reasonable time).
 """
+import functools
 import sys
 
 import mpmath as mp
@@ -84,6 +85,7 @@ def lnC(n, k):
     return mp.loggamma(n + 1) - mp.loggamma(k + 1) - mp.loggamma(n - k + 1)
 
 
+@functools.lru_cache(maxsize=None)
 def fisher(a, b, c, d):
     N, m1, n1 = a + b + c + d, a + b, a + c
     lo, hi = max(0, m1 + n1 - N), min(m1, n1)
@@ -286,6 +288,7 @@ def yates(A, B, C, D):
     return (stat, mp.erfc(mp.sqrt(stat / 2)))
 
 
+@functools.lru_cache(maxsize=None)
 def fisher_one_sided(a, b, c, d):
     """P(X <= a) and P(X >= a) of the hypergeometric law, every term summed."""
     N, m1, n1 = a + b + c + d, a + b, a + c
@@ -300,10 +303,11 @@ def fisher_one_sided(a, b, c, d):
 _TERMS = {}
 
 
-def noncentral_terms(a, b, c, d):
-    """(x, ln h(x) - ln h(a)) for every x of A's support whose central term
-    is within e^-250 of h(a) or of the largest, h(x) = C(m1, x) C(N-m1, n1-x)."""
-    key = (a, b, c, d)
+def noncentral_terms(a, b, c, d, theta=0):
+    """(x, ln h(x) - ln h(a)) for every x of A's support whose term of the law
+    at ln psi = theta, h(x) psi^x with h(x) = C(m1, x) C(N-m1, n1-x), is within
+    e^-250 of the term at a or of the largest."""
+    key = (a, b, c, d, theta)
     if key in _TERMS:
         return _TERMS[key]
     N, m1, n1 = a + b + c + d, a + b, a + c
@@ -315,16 +319,17 @@ def noncentral_terms(a, b, c, d):
     base = lh(a)
     out = []
     # Outward from a on both sides; the terms are log-concave, so once they
-    # fall 250 below both h(a) and the largest seen (1e-108: nothing at 50
-    # digits) they only fall further.
+    # fall 250 below both the term at a and the largest seen (1e-108: nothing
+    # at 50 digits) they only fall further.
     for step in (1, -1):
         x = a if step == 1 else a - 1
-        best = base
+        best = 0
         while lo <= x <= hi:
-            v = lh(x)
-            best = max(best, v)
-            out.append((x, v - base))
-            if v < best - 250 and v < base - 250:
+            v = lh(x) - base
+            tilted = v + (x - a) * theta
+            best = max(best, tilted)
+            out.append((x, v))
+            if tilted < best - 250 and tilted < -250:
                 break
             x += step
     out.sort()
@@ -361,43 +366,92 @@ def solve_conditional_or(a, b, c, d):
     lo, hi = max(0, m1 + n1 - N), min(m1, n1)
     if lo == hi:
         return (NAN,) * 5
-    terms = noncentral_terms(a, b, c, d)
-    # Solutions found by Newton's method on theta = ln psi (the derivatives
-    # from the law's moments), each polished by a bracketing solver.
-
-    def mean_gap(theta):
-        _, mean, _, _ = noncentral_moments(terms, theta)
-        return mean - a
-
-    def tail(theta, kind):
-        total, _, _, w = noncentral_moments(terms, theta)
-        if kind == 'ge':
-            p = mp.fsum(v for x, v in w if x >= a)
-        elif kind == 'le':
-            p = mp.fsum(v for x, v in w if x <= a)
-        elif kind == 'mid_gt':
-            p = mp.fsum(v for x, v in w if x > a) + mp.fsum(v for x, v in w if x == a) / 2
-        else:
-            p = mp.fsum(v for x, v in w if x < a) + mp.fsum(v for x, v in w if x == a) / 2
-        return p / total
-
-    def root(f, start, increasing):
-        # Expand a bracket around the start, then solve within it.
-        step = mp.mpf(1) / 8
-        left, right = start - step, start + step
-        for _ in range(200):
-            fl, fr = f(left), f(right)
-            if (fl <= 0) == increasing and (fr >= 0) == increasing:
-                break
-            if (fl > 0) == increasing:
-                left -= step
-            if (fr < 0) == increasing:
-                right += step
-            step *= 2
-        return bisect(f, left, right)
-
     h = lambda v: mp.mpf(v) + mp.mpf('0.5')
     theta0 = mp.log(h(a) * h(d) / (h(b) * h(c)))
+    # The terms that matter near the estimate: the law tilted to the
+    # empirical log odds ratio. Far from independence the central terms are
+    # thousands of standard deviations away and weigh nothing there.
+    terms = list(noncentral_terms(a, b, c, d, theta0))
+
+    def lh(x):
+        return lnC(m1, x) + lnC(N - m1, n1 - x) - lnC(m1, a) - lnC(N - m1, n1 - a)
+
+    def widen(theta):
+        """Extend the window until its ends weigh less than e^-250 of the
+        largest term of the law at theta (or are the ends of the support)."""
+        grown = False
+        while True:
+            logs = [t + x * theta for x, t in terms]
+            top = max(logs)
+            if terms[0][0] > lo and logs[0] > top - 250:
+                x = terms[0][0] - 1
+                terms.insert(0, (x, lh(x)))
+                grown = True
+            elif terms[-1][0] < hi and logs[-1] > top - 250:
+                x = terms[-1][0] + 1
+                terms.append((x, lh(x)))
+                grown = True
+            else:
+                return grown
+
+    def sums(theta):
+        """Over the law at ln psi = theta: total weight, E[X], Var X, and for
+        x > a, x = a and x < a the weight and the sum of x times the weight."""
+        widen(theta)
+        logs = [(x, t + x * theta) for x, t in terms]
+        top = max(v for _, v in logs)
+        total = first = second = mp.mpf(0)
+        parts = {1: [mp.mpf(0), mp.mpf(0)], 0: [mp.mpf(0), mp.mpf(0)], -1: [mp.mpf(0), mp.mpf(0)]}
+        for x, v in logs:
+            w = mp.exp(v - top)
+            total += w
+            first += x * w
+            second += x * x * w
+            part = parts[(x > a) - (x < a)]
+            part[0] += w
+            part[1] += x * w
+        mean = first / total
+        return total, mean, second / total - mean * mean, parts
+
+    def newton(g, start, increasing):
+        """The root of g (which returns its value and slope) from `start`, by
+        Newton's method kept inside the bracket the signs give, to 1e-40."""
+        lo_t, hi_t = -mp.inf, mp.inf
+        theta = start
+        for _ in range(500):
+            value, slope = g(theta)
+            if value == 0:
+                return theta
+            if (value < 0) == increasing:
+                lo_t = theta
+            else:
+                hi_t = theta
+            step = -value / slope if slope != 0 else (1 if (value < 0) == increasing else -1)
+            step = max(min(step, 2), -2)
+            nxt = theta + step
+            if not lo_t < nxt < hi_t:
+                nxt = (lo_t + hi_t) / 2 if mp.isfinite(lo_t) and mp.isfinite(hi_t) else theta + step / 2
+            if abs(nxt - theta) <= mp.mpf(10) ** -40 * max(1, abs(theta)):
+                return nxt
+            theta = nxt
+        raise RuntimeError("conditional odds ratio did not converge")
+
+    def mean_gap(theta):
+        _, mean, var, _ = sums(theta)
+        return mean - a, var
+
+    def tail(kind):
+        # ln P(S) - ln(alpha/2) and its slope E[X | S] - E[X]; S is x >= a,
+        # x <= a, or the mid-p tails with half the weight at a.
+        def g(theta):
+            total, mean, _, parts = sums(theta)
+            share = 1 if kind in ('ge', 'le') else mp.mpf('0.5')
+            side = parts[1] if kind in ('ge', 'mid_gt') else parts[-1]
+            p = side[0] + share * parts[0][0]
+            px = side[1] + share * parts[0][1]
+            return mp.log(p / total) - mp.log(HALF_ALPHA), px / p - mean
+        return g
+
     est = lower = upper = mlo = mup = None
     if a == lo:
         est, lower, mlo = mp.mpf(0), mp.mpf(0), mp.mpf(0)
@@ -406,14 +460,14 @@ def solve_conditional_or(a, b, c, d):
         est, upper, mup = mp.inf, mp.inf, mp.inf
         centre = theta0
     else:
-        centre = root(mean_gap, theta0, True)
+        centre = newton(mean_gap, theta0, True)
         est = mp.exp(centre)
     if lower is None:
-        lower = mp.exp(root(lambda t: tail(t, 'ge') - HALF_ALPHA, centre, True))
-        mlo = mp.exp(root(lambda t: tail(t, 'mid_gt') - HALF_ALPHA, centre, True))
+        lower = mp.exp(newton(tail('ge'), centre, True))
+        mlo = mp.exp(newton(tail('mid_gt'), centre, True))
     if upper is None:
-        upper = mp.exp(root(lambda t: HALF_ALPHA - tail(t, 'le'), centre, True))
-        mup = mp.exp(root(lambda t: HALF_ALPHA - tail(t, 'mid_lt'), centre, True))
+        upper = mp.exp(newton(tail('le'), centre, False))
+        mup = mp.exp(newton(tail('mid_lt'), centre, False))
     return (est, lower, upper, mlo, mup)
 
 
