@@ -219,10 +219,20 @@ std::vector<std::array<std::string, 4>> RandomTables(std::size_t n) {
     return tables;
 }
 
-// One batch row of a random table, computed for every data column.
+// The columns of a batch without --exact-or: every data column but the
+// conditional odds ratios.
+std::vector<cli::Column> DefaultBatchColumns() {
+    std::vector<cli::Column> columns;
+    for (const cli::Column& c : cli::DataColumns()) {
+        if (!cli::IsExactOddsRatioColumn(c)) columns.push_back(c);
+    }
+    return columns;
+}
+
+// One batch row of a random table, computed for every column of a default batch.
 void BM_BatchRowCompute(benchmark::State& state) {
     const auto tables = RandomTables(4096);
-    const ComputeOptions options = cli::Needs(cli::DataColumns());
+    const ComputeOptions options = cli::Needs(DefaultBatchColumns());
     TableResult r;
     std::size_t i = 0;
     for (auto _ : state) {
@@ -232,16 +242,17 @@ void BM_BatchRowCompute(benchmark::State& state) {
 }
 BENCHMARK(BM_BatchRowCompute);
 
-// Writing one batch row of a computed random table: every data column.
+// Writing one batch row of a computed random table: every column of a default batch.
 void BM_BatchRowOutput(benchmark::State& state) {
     std::vector<TableResult> results;
-    const ComputeOptions options = cli::Needs(cli::DataColumns());
+    const std::vector<cli::Column> columns = DefaultBatchColumns();
+    const ComputeOptions options = cli::Needs(columns);
     for (const auto& t : RandomTables(4096)) results.push_back(ComputeTable(t, options));
     std::string out;
     std::size_t i = 0;
     for (auto _ : state) {
         out.clear();
-        cli::AppendCsvRow(out, cli::DataColumns(), cli::RowData{nullptr, &results[i++ % results.size()], {}}, ',');
+        cli::AppendCsvRow(out, columns, cli::RowData{nullptr, &results[i++ % results.size()], {}}, ',');
         benchmark::DoNotOptimize(out.data());
     }
 }

@@ -48,6 +48,12 @@ inline bool IsIntervalRowColumn(ColumnKind kind) {
            kind == ColumnKind::EstimateWord;
 }
 
+// Whether a column shows one of the conditional odds ratio rows, which cost
+// far more than the rest: a batch computes them only when asked (--exact-or).
+inline bool IsExactOddsRatioColumn(const Column& c) {
+    return IsIntervalRowColumn(c.kind) && kIntervalRows[c.index].kind == IntervalKind::ExactRatio;
+}
+
 // Every data column, in output order (the passed columns come first and are
 // not in this list).
 const std::vector<Column>& DataColumns();

@@ -108,15 +108,12 @@ std::optional<std::vector<Column>> ChooseColumns(const Options& o, const std::ve
     const std::vector<Column>& data = DataColumns();
     // A batch writes the conditional odds ratio only when asked to compute it.
     const bool batch = !o.batch.empty();
-    const auto costly = [](const Column& c) {
-        return IsIntervalRowColumn(c.kind) && kIntervalRows[c.index].kind == IntervalKind::ExactRatio;
-    };
     if (!o.columns) {
         for (std::size_t i = 0; i < passNames.size(); ++i) {
             chosen.push_back({passNames[i], ColumnKind::Passed, static_cast<std::uint32_t>(i)});
         }
         for (const Column& c : data) {
-            if (!batch || o.exactOr || !costly(c)) chosen.push_back(c);
+            if (!batch || o.exactOr || !IsExactOddsRatioColumn(c)) chosen.push_back(c);
         }
     } else {
         for (const std::string& name : *o.columns) {
@@ -134,7 +131,7 @@ std::optional<std::vector<Column>> ChooseColumns(const Options& o, const std::ve
                              valid.c_str());
                 return std::nullopt;
             }
-            if (batch && !o.exactOr && costly(*it)) {
+            if (batch && !o.exactOr && IsExactOddsRatioColumn(*it)) {
                 std::fprintf(stderr,
                              "quorvane-cli: the column \"%s\" needs --exact-or (the conditional odds ratio costs far "
                              "more than the rest, so a batch computes it only when asked)\n",

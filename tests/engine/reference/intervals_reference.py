@@ -379,20 +379,15 @@ def solve_conditional_or(a, b, c, d):
     def widen(theta):
         """Extend the window until its ends weigh less than e^-250 of the
         largest term of the law at theta (or are the ends of the support)."""
-        grown = False
-        while True:
-            logs = [t + x * theta for x, t in terms]
-            top = max(logs)
-            if terms[0][0] > lo and logs[0] > top - 250:
-                x = terms[0][0] - 1
-                terms.insert(0, (x, lh(x)))
-                grown = True
-            elif terms[-1][0] < hi and logs[-1] > top - 250:
-                x = terms[-1][0] + 1
-                terms.append((x, lh(x)))
-                grown = True
-            else:
-                return grown
+        top = max(t + x * theta for x, t in terms)
+        while terms[0][0] > lo and terms[0][1] + terms[0][0] * theta > top - 250:
+            x = terms[0][0] - 1
+            terms.insert(0, (x, lh(x)))
+            top = max(top, terms[0][1] + x * theta)
+        while terms[-1][0] < hi and terms[-1][1] + terms[-1][0] * theta > top - 250:
+            x = terms[-1][0] + 1
+            terms.append((x, lh(x)))
+            top = max(top, terms[-1][1] + x * theta)
 
     def sums(theta):
         """Over the law at ln psi = theta: total weight, E[X], Var X, and for
