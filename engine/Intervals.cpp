@@ -533,7 +533,9 @@ void ComputeIntervals(IntervalSection& out, double Ad, double Bd, double Cd, dou
         } else {
             const Ext lnRr = std::log((a / (a + b)) / (c / (c + d)));
             const Ext half = z * std::sqrt(std::max<Ext>(rrVariance, 0));
-            const auto fraction = [](Ext lnRatio) { return Stored(-std::expm1(-lnRatio)); };
+            // (-expm1 in double precision, as the ratio intervals exponentiate:
+            // good to an ulp or two, and several times faster.)
+            const auto fraction = [](Ext lnRatio) { return -std::expm1(-static_cast<double>(lnRatio)); };
             // The estimate exactly, as (AD - BC) / (A (C + D)) where nothing was added.
             const double af = h == 0 ? Stored(delta / (A * m0)) : fraction(lnRr);
             set(kAf, {af, fraction(lnRr - half), fraction(lnRr + half)}, ratioNote);
