@@ -206,7 +206,10 @@ Ext Solve(Ext theta, bool increasing, Eval eval) {
         }
         const Ext scale = std::max<Ext>(1, std::fabs(theta));
         const Ext moved = std::fabs(next - theta);
-        if (moved <= 2e-16L * scale || above - below <= 2e-16L * scale) return next;
+        // (The bracket's width only once it has two finite ends: arithmetic on
+        // infinities costs a microcode assist in extended precision.)
+        const bool bracketed = std::isfinite(static_cast<double>(below)) && std::isfinite(static_cast<double>(above));
+        if (moved <= 2e-16L * scale || (bracketed && above - below <= 2e-16L * scale)) return next;
         // Steps that no longer shrink are the rounding of the sums: done.
         if (moved <= 1e-12L * scale && moved > previousStep / 2) return next;
         previousStep = moved;
@@ -251,20 +254,18 @@ ConditionalOddsRatio ConditionalOddsRatioOf(std::uint64_t a, std::uint64_t b, st
             step = maxStep(s);
             return true;
         });
-        out.estimate = static_cast<double>(std::exp(thetaHat));
+        out.estimate = std::exp(static_cast<double>(thetaHat));
         Sums s;
         if (law.Evaluate(thetaHat - theta0, s)) sdHat = std::sqrt(s.Variance());
     }
 
-    const Ext logTarget = std::log(halfAlpha);
+    const double logTarget = std::log(static_cast<double>(halfAlpha));
     // The normal point of the tail, for starting values only.
     const Ext z = std::sqrt(2.0) * boost::math::erfc_inv(static_cast<double>(2 * halfAlpha));
-    const auto limit = [&](Tail tail) {
+    // Each limit as theta.
+    const auto limit = [&](Tail tail, Ext start) {
         const bool increasing = tail == Tail::AtLeast || tail == Tail::MidAbove;
-        // From the normal approximation about the estimate where there is one.
-        Ext start = theta0;
-        if (sdHat > 0) start = thetaHat + (increasing ? -z : z) / sdHat;
-        const Ext theta = Solve(start, increasing, [&](Ext t, double& g, double& slope, double& step) {
+        return Solve(start, increasing, [&](Ext t, double& g, double& slope, double& step) {
             Sums s;
             if (!law.Evaluate(t - theta0, s)) return false;
             // P(X in S) / total, and sum over S of k w (k = x - A).
@@ -275,18 +276,31 @@ ConditionalOddsRatio ConditionalOddsRatioOf(std::uint64_t a, std::uint64_t b, st
                 case Tail::AtMost: p = s.below + 1; kSum = -s.kBelow; break;
                 case Tail::MidBelow: p = s.below + 0.5; kSum = -s.kBelow; break;
             }
-            // d ln P(S) / d theta = E[X | S] - E[X].
-            g = static_cast<double>(std::log(static_cast<Ext>(p) / s.total) - logTarget);
+            // d ln P(S) / d theta = E[X | S] - E[X]. (The logarithm in double
+            // precision: the sums themselves are doubles.)
+            g = std::log(p / s.total) - logTarget;
             slope = kSum / p - s.Mean();
             step = maxStep(s);
             return true;
         });
-        return static_cast<double>(std::exp(theta));
     };
-    out.lower = A == lo ? 0 : limit(Tail::AtLeast);
-    out.upper = A == hi ? kInf : limit(Tail::AtMost);
-    out.midLower = A == lo ? 0 : limit(Tail::MidAbove);
-    out.midUpper = A == hi ? kInf : limit(Tail::MidBelow);
+    // From the normal approximation about the estimate where there is one.
+    const auto normalStart = [&](bool increasing) {
+        return sdHat > 0 ? thetaHat + (increasing ? -z : z) / sdHat : theta0;
+    };
+    const auto ratio = [](Ext theta) { return std::exp(static_cast<double>(theta)); };
+    if (A == lo) {
+        out.lower = out.midLower = 0;
+    } else {
+        out.lower = ratio(limit(Tail::AtLeast, normalStart(true)));
+        out.midLower = ratio(limit(Tail::MidAbove, normalStart(true)));
+    }
+    if (A == hi) {
+        out.upper = out.midUpper = kInf;
+    } else {
+        out.upper = ratio(limit(Tail::AtMost, normalStart(false)));
+        out.midUpper = ratio(limit(Tail::MidBelow, normalStart(false)));
+    }
     return out;
 }
 
