@@ -210,9 +210,11 @@ ComputeOptions Needs(const std::vector<Column>& columns) {
     ComputeOptions o{.intervals = false, .dataValues = false, .windowValues = false, .interval = {}};
     o.interval.exactTests = false;
     o.interval.conditionalOddsRatio = false;
+    o.interval.rows = 0;  // only the rows a column shows
     for (const Column& c : columns) {
         if (IsIntervalColumn(c.kind) && c.kind != ColumnKind::HalfAdded) {
             o.intervals = true;
+            o.interval.rows |= std::uint32_t{1} << c.index;
             const std::string_view key = kIntervalRows[c.index].key;
             if (kIntervalRows[c.index].kind == IntervalKind::PValue && key.substr(0, 5) != "yates") {
                 o.interval.exactTests = true;

@@ -432,11 +432,15 @@ void ComputeIntervals(IntervalSection& out, double Ad, double Bd, double Cd, dou
         r.upper = e.upper;
         r.note = note;
     };
+    // Rows the caller did not ask for are skipped where they cost anything
+    // and left empty at the end.
+    const auto wanted = [&](std::size_t row) { return ((options.rows >> row) & 1U) != 0; };
 
     // Accuracy proportions: Wilson score, or Clopper-Pearson for whole counts.
     {
         const Ext proportions[6][2] = {{A, n1}, {D, n0}, {A, m1}, {D, m0}, {A + D, N}, {n1, N}};
         for (std::size_t i = 0; i < 6; ++i) {
+            if (!wanted(i)) continue;
             const Ext x = proportions[i][0], n = proportions[i][1];
             if (options.proportions == ProportionMethod::Wilson) {
                 set(i, Wilson(x, n, z));
@@ -459,7 +463,7 @@ void ComputeIntervals(IntervalSection& out, double Ad, double Bd, double Cd, dou
     const Ext h = zero ? 0.5L : 0;
     const Ext a = A + h, b = B + h, c = C + h, d = D + h;
     const Ext rrVariance = 1 / a - 1 / (a + b) + 1 / c - 1 / (c + d);
-    {
+    if (wanted(6) || wanted(7) || wanted(8) || wanted(9)) {
         const Estimate ratios[] = {
             LogInterval((a / (a + c)) / (b / (b + d)), 1 / a - 1 / (a + c) + 1 / b - 1 / (b + d), z),
             LogInterval((c / (a + c)) / (d / (b + d)), 1 / c - 1 / (a + c) + 1 / d - 1 / (b + d), z),
@@ -471,7 +475,7 @@ void ComputeIntervals(IntervalSection& out, double Ad, double Bd, double Cd, dou
 
     // Cohen's kappa with the large-sample standard error of Fleiss, Cohen and
     // Everitt (1969).
-    {
+    if (wanted(10)) {
         const Ext agreementDenominator = m1 * n0 + m0 * n1;
         Estimate k;
         if (agreementDenominator != 0) {
@@ -504,7 +508,9 @@ void ComputeIntervals(IntervalSection& out, double Ad, double Bd, double Cd, dou
     // proportion to its Wilson limits, combined in quadrature.
     constexpr std::size_t kRd = IntervalIndex("risk_difference"), kNnt = IntervalIndex("nnt"),
                           kAf = IntervalIndex("attributable_fraction");
-    if (m1 == 0 || m0 == 0) {
+    if (!wanted(kRd) && !wanted(kNnt) && !wanted(kAf)) {
+        // not asked for
+    } else if (m1 == 0 || m0 == 0) {
         set(kRd, {});
         set(kNnt, {});
         set(kAf, {});
@@ -546,7 +552,9 @@ void ComputeIntervals(IntervalSection& out, double Ad, double Bd, double Cd, dou
     // every |O - E| (the same in all four cells, |AD - BC| / N) less
     // min(0.5, |O - E|), squared over E; sum of 1/E = N^3 / (m1 m0 n1 n0).
     constexpr std::size_t kYates = IntervalIndex("yates_chi_square"), kYatesP = IntervalIndex("yates_p");
-    if (anyMarginZero) {
+    if (!wanted(kYates) && !wanted(kYatesP)) {
+        // not asked for
+    } else if (anyMarginZero) {
         set(kYates, {});
         set(kYatesP, {});
     } else {
@@ -578,10 +586,10 @@ void ComputeIntervals(IntervalSection& out, double Ad, double Bd, double Cd, dou
         const bool tests = possible && options.exactTests;
         FisherResult f{kNaN, kNaN, kNaN, kNaN};
         double mcnemar = kNaN;
-        if (tests) {
+        if (tests && (wanted(kFisher) || wanted(kMidP) || wanted(kGreater) || wanted(kLess))) {
             f = FisherExact(u(Ad), u(Bd), u(Cd), u(Dd));
-            mcnemar = McNemarExact(u(Bd), u(Cd));
         }
+        if (tests && wanted(kMcNemar)) mcnemar = McNemarExact(u(Bd), u(Cd));
         // All zero: nothing to test, and no note (the window's own rule).
         const auto testNote = [&](double value) {
             return N == 0 && whole ? (options.exactTests ? MethodNote::None : MethodNote::NotComputed)
@@ -594,7 +602,7 @@ void ComputeIntervals(IntervalSection& out, double Ad, double Bd, double Cd, dou
         set(kLess, {f.less}, testNote(f.less));
 
         ConditionalOddsRatio cor{kNaN, kNaN, kNaN, kNaN, kNaN};
-        if (possible && options.conditionalOddsRatio) {
+        if (possible && options.conditionalOddsRatio && (wanted(kCmle) || wanted(kMidOr))) {
             cor = ConditionalOddsRatioOf(u(Ad), u(Bd), u(Cd), u(Dd), halfAlpha);
         }
         const bool support = possible && !anyMarginZero;  // a zero margin: A's support is one point
@@ -604,6 +612,10 @@ void ComputeIntervals(IntervalSection& out, double Ad, double Bd, double Cd, dou
         };
         set(kCmle, {cor.estimate, cor.lower, cor.upper}, orNote(cor.lower));
         set(kMidOr, {cor.estimate, cor.midLower, cor.midUpper}, orNote(cor.midLower));
+    }
+
+    for (std::size_t r = 0; r < kIntervalRows.size(); ++r) {
+        if (!wanted(r)) set(r, {}, MethodNote::NotComputed);
     }
 }
 

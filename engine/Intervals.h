@@ -125,11 +125,18 @@ const char* ProportionMethodKey(ProportionMethod method);
 const char* ProportionMethodText(ProportionMethod method);
 
 // What a section is computed with.
+// Every row of the section, one bit per row index.
+inline constexpr std::uint32_t kEveryIntervalRow = (std::uint32_t{1} << kIntervalRowCount) - 1;
+static_assert(kIntervalRowCount < 32, "one bit per row");
+
 struct IntervalOptions {
     int levelTenths = kDefaultLevelTenths;
     ProportionMethod proportions = ProportionMethod::Wilson;
     bool exactTests = true;             // the Fisher and McNemar p-values
     bool conditionalOddsRatio = true;   // the two conditional-MLE rows (they cost the most)
+    // The rows to compute (bit i: row i); the others are left empty with the
+    // note NotComputed, for front ends that write only some of them.
+    std::uint32_t rows = kEveryIntervalRow;
 };
 
 struct IntervalSection {

@@ -1022,6 +1022,33 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // A row is computed only as far as the chosen columns need.
+// A row computed for one interval column alone (the section skips the rest)
+// writes that column as the full computation does: a skipped row that was
+// asked for, or a row index that misses, shows here.
+TEST(Columns, OneIntervalColumnAloneWritesWhatTheFullRowWrites) {
+    const std::vector<cli::Column>& every = cli::DataColumns();
+    const ComputeOptions full;  // everything, every row
+    const std::vector<std::array<std::string, 4>> tables = {
+        {"10", "5", "3", "12"}, {"0", "5", "3", "12"}, {"0", "0", "5", "5"}, {"2.5", "1", "1", "3"}, {"30", "10", "0", "60"}};
+    TableResult alone;  // reused, as a batch reuses its rows
+    for (const auto& counts : tables) {
+        const TableResult all = ComputeTable(counts, full);
+        int compared = 0;
+        for (const cli::Column& c : every) {
+            if (!cli::IsIntervalRowColumn(c.kind)) continue;
+            const std::vector<cli::Column> one = {c};
+            ComputeTable(alone, counts, cli::Needs(one));
+            std::string expected, actual;
+            cli::AppendCsvRow(expected, one, cli::RowData{nullptr, &all, {}}, ',');
+            cli::AppendCsvRow(actual, one, cli::RowData{nullptr, &alone, {}}, ',');
+            EXPECT_EQ(actual, expected) << c.name << " of " << counts[0] << ", " << counts[1] << ", " << counts[2]
+                                        << ", " << counts[3];
+            ++compared;
+        }
+        EXPECT_GT(compared, 60);
+    }
+}
+
 TEST(Columns, AskOnlyForWhatTheyNeed) {
     const auto need = [](std::vector<std::string> names) {
         std::vector<cli::Column> chosen;
