@@ -22,11 +22,11 @@ r1 <- A + B; r2 <- C + D; c1 <- A + C; c2 <- B + D; n <- r1 + r2
 chi <- n * (A * D - B * C)^2 / (r1 * r2 * c1 * c2)
 chance <- (r1 * c1 + r2 * c2) / n^2
 sens <- wilson(A, c1)
-spec <- wilson(D, c2)
+specif <- wilson(D, c2)
 out <- data.frame(id = t$id, A = A, B = B, C = C, D = D,
                   pearson_chi_square = chi,
                   pearson_chi_square_p = pchisq(chi, 1, lower.tail = FALSE),
                   kappa = ((A + D) / n - chance) / (1 - chance),
                   sensitivity = A / c1, sensitivity_lower = sens$lower, sensitivity_upper = sens$upper,
-                  specificity = D / c2, specificity_lower = spec$lower, specificity_upper = spec$upper)
+                  specificity = D / c2, specificity_lower = specif$lower, specificity_upper = specif$upper)
 write.csv(out, stdout(), row.names = FALSE)
