@@ -29,14 +29,13 @@ void Windows::ShowMain() {
     const auto fitAndPlace = [this] {
         if (const QScreen* screen = Form1.screen()) {
             FitToScreen(&Form1, TForm1::kDesignSize, UsableArea(*screen));
-            const QSize frame = Form1.frameGeometry().size() - Form1.size();
-            Form1.move(PlaceOnScreen(Form1.size() + frame, UsableArea(*screen)));
+            Form1.move(PlaceOnScreen(Form1.size() + FrameOf(Form1), UsableArea(*screen)));
         }
     };
     fitAndPlace();
     Form1.show();
     // Once shown, the window manager's frame is known: fit again with it.
-    if (Form1.frameGeometry().size() != Form1.size()) fitAndPlace();
+    if (FrameOf(Form1) != QSize(0, 0)) fitAndPlace();
     Form1.activateWindow();
     Form1.Edit1->setFocus(Qt::ActiveWindowFocusReason);
 }

@@ -272,7 +272,7 @@ BENCHMARK(BM_Intervals_10_5_3_12);
 void BM_Intervals_NoConditionalOddsRatio_10_5_3_12(benchmark::State& state) {
     IntervalSection s;
     IntervalOptions options;
-    options.conditionalOddsRatio = false;
+    options.rows &= ~kConditionalOddsRatioRows;
     for (auto _ : state) {
         ComputeIntervals(s, 10, 5, 3, 12, options);
         benchmark::DoNotOptimize(s.rows[14].estimate);

@@ -12,32 +12,7 @@ build=${1:-build}
 runs=${RUNS:-3}
 rows=${ROWS:-100000}
 
-missing=()
-/usr/bin/python3 -c 'import numpy' 2>/dev/null || missing+=(python3-numpy)
-command -v Rscript >/dev/null 2>&1 || missing+=(r-base-core)
-if ((${#missing[@]})); then
-  sudo=$([[ $(id -u) == 0 ]] || echo sudo)
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-fi
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-bash bench/make_tables.sh "$rows" > "$work/tables.csv"
-
-timed() {  # wall and CPU in ms of one command line
-  /usr/bin/time -f '%e %U %S' bash -c "$1" 2>&1 >/dev/null | tail -1 |
-    awk '{ printf "%d %d\n", $1 * 1000, ($2 + $3) * 1000 }'
-}
-medians() {
-  local walls=() cpus=()
-  for ((i = 0; i < runs; i++)); do
-    read -r w c < <(timed "$1")
-    walls+=("$w")
-    cpus+=("$c")
-  done
-  local mid=$(((runs + 1) / 2))
-  echo "$(printf '%s\n' "${walls[@]}" | sort -n | sed -n "${mid}p") $(printf '%s\n' "${cpus[@]}" | sort -n | sed -n "${mid}p")"
-}
+source bench/comparison.sh
 
 cli=$(realpath "$build/quorvane-cli")
 columns=id,odds_ratio_cmle,odds_ratio_cmle_lower,odds_ratio_cmle_upper

@@ -208,21 +208,10 @@ ComputeOptions Needs(const std::vector<Column>& columns) {
     // No column shows the window's approximations; the costly interval rows
     // only when a column shows them.
     ComputeOptions o{.intervals = false, .dataValues = false, .windowValues = false, .interval = {}};
-    o.interval.exactTests = false;
-    o.interval.conditionalOddsRatio = false;
-    o.interval.rows = 0;  // only the rows a column shows
+    o.interval.rows = 0;
     for (const Column& c : columns) {
-        if (IsIntervalColumn(c.kind) && c.kind != ColumnKind::HalfAdded) {
-            o.intervals = true;
-            o.interval.rows |= std::uint32_t{1} << c.index;
-            const std::string_view key = kIntervalRows[c.index].key;
-            if (kIntervalRows[c.index].kind == IntervalKind::PValue && key.substr(0, 5) != "yates") {
-                o.interval.exactTests = true;
-            }
-            if (kIntervalRows[c.index].kind == IntervalKind::ExactRatio) o.interval.conditionalOddsRatio = true;
-        } else if (IsIntervalColumn(c.kind)) {
-            o.intervals = true;
-        }
+        if (IsIntervalColumn(c.kind)) o.intervals = true;
+        if (IsIntervalRowColumn(c.kind)) o.interval.rows |= IntervalRowBit(c.index);
         if (c.kind == ColumnKind::Probability) o.dataValues = true;
         if (c.kind == ColumnKind::Value && (c.index == GridIndex("d_prime") || c.index == GridIndex("estimated_r"))) {
             o.dataValues = true;

@@ -278,7 +278,7 @@ public:
         // A full JSON line has every statistic; columns need what they need.
         if (o_.json && !o_.columns) {
             options_ = ComputeOptions{};
-            options_.interval.conditionalOddsRatio = o_.exactOr;
+            if (!o_.exactOr) options_.interval.rows &= ~kConditionalOddsRatioRows;
         } else {
             options_ = Needs(columns_);
         }

@@ -434,7 +434,7 @@ void ComputeIntervals(IntervalSection& out, double Ad, double Bd, double Cd, dou
     };
     // Rows the caller did not ask for are skipped where they cost anything
     // and left empty at the end.
-    const auto wanted = [&](std::size_t row) { return ((options.rows >> row) & 1U) != 0; };
+    const auto wanted = [&](std::size_t row) { return (options.rows & IntervalRowBit(row)) != 0; };
 
     // Accuracy proportions: Wilson score, or Clopper-Pearson for whole counts.
     {
@@ -576,40 +576,31 @@ void ComputeIntervals(IntervalSection& out, double Ad, double Bd, double Cd, dou
         const bool fits = N <= kLargestN;
         const bool possible = whole && fits && N > 0;
         const auto u = [](double v) { return static_cast<std::uint64_t>(v); };
-        const auto note = [&](bool computed, double value) {
-            return !whole                            ? MethodNote::NeedsWholeCounts
-                   : !fits                           ? MethodNote::TooLarge
-                   : !computed                       ? MethodNote::NotComputed
-                   : N > 0 && std::isnan(value)      ? MethodNote::EvaluationFailed
-                                                     : MethodNote::None;
+        // (All zero and whole: nothing to test, and no note, the window's own rule.)
+        const auto note = [&](double value) {
+            return !whole                       ? MethodNote::NeedsWholeCounts
+                   : !fits                      ? MethodNote::TooLarge
+                   : N > 0 && std::isnan(value) ? MethodNote::EvaluationFailed
+                                                : MethodNote::None;
         };
-        const bool tests = possible && options.exactTests;
         FisherResult f{kNaN, kNaN, kNaN, kNaN};
         double mcnemar = kNaN;
-        if (tests && (wanted(kFisher) || wanted(kMidP) || wanted(kGreater) || wanted(kLess))) {
+        if (possible && (wanted(kFisher) || wanted(kMidP) || wanted(kGreater) || wanted(kLess))) {
             f = FisherExact(u(Ad), u(Bd), u(Cd), u(Dd));
         }
-        if (tests && wanted(kMcNemar)) mcnemar = McNemarExact(u(Bd), u(Cd));
-        // All zero: nothing to test, and no note (the window's own rule).
-        const auto testNote = [&](double value) {
-            return N == 0 && whole ? (options.exactTests ? MethodNote::None : MethodNote::NotComputed)
-                                   : note(options.exactTests, value);
-        };
-        set(kFisher, {f.p}, testNote(f.p));
-        set(kMidP, {f.midP}, testNote(f.midP));
-        set(kMcNemar, {mcnemar}, testNote(mcnemar));
-        set(kGreater, {f.greater}, testNote(f.greater));
-        set(kLess, {f.less}, testNote(f.less));
+        if (possible && wanted(kMcNemar)) mcnemar = McNemarExact(u(Bd), u(Cd));
+        set(kFisher, {f.p}, note(f.p));
+        set(kMidP, {f.midP}, note(f.midP));
+        set(kMcNemar, {mcnemar}, note(mcnemar));
+        set(kGreater, {f.greater}, note(f.greater));
+        set(kLess, {f.less}, note(f.less));
 
         ConditionalOddsRatio cor{kNaN, kNaN, kNaN, kNaN, kNaN};
-        if (possible && options.conditionalOddsRatio && (wanted(kCmle) || wanted(kMidOr))) {
+        if (possible && (wanted(kCmle) || wanted(kMidOr))) {
             cor = ConditionalOddsRatioOf(u(Ad), u(Bd), u(Cd), u(Dd), halfAlpha);
         }
         const bool support = possible && !anyMarginZero;  // a zero margin: A's support is one point
-        const auto orNote = [&](double value) {
-            if (!support && whole && fits) return options.conditionalOddsRatio ? MethodNote::None : MethodNote::NotComputed;
-            return note(options.conditionalOddsRatio, value);
-        };
+        const auto orNote = [&](double value) { return !support && whole && fits ? MethodNote::None : note(value); };
         set(kCmle, {cor.estimate, cor.lower, cor.upper}, orNote(cor.lower));
         set(kMidOr, {cor.estimate, cor.midLower, cor.midUpper}, orNote(cor.midLower));
     }

@@ -124,18 +124,21 @@ const char* ProportionMethodKey(ProportionMethod method);
 // "Wilson score" or "Clopper-Pearson exact".
 const char* ProportionMethodText(ProportionMethod method);
 
-// What a section is computed with.
-// Every row of the section, one bit per row index.
-inline constexpr std::uint32_t kEveryIntervalRow = (std::uint32_t{1} << kIntervalRowCount) - 1;
+// Rows of the section as a set: bit i for row i.
 static_assert(kIntervalRowCount < 32, "one bit per row");
+constexpr std::uint32_t IntervalRowBit(std::size_t row) { return std::uint32_t{1} << row; }
+inline constexpr std::uint32_t kEveryIntervalRow = (std::uint32_t{1} << kIntervalRowCount) - 1;
+// The rows that cost the most: the two conditional odds ratios.
+inline constexpr std::uint32_t kConditionalOddsRatioRows =
+    IntervalRowBit(IntervalIndex("odds_ratio_cmle")) | IntervalRowBit(IntervalIndex("odds_ratio_midp"));
 
+// What a section is computed with.
 struct IntervalOptions {
     int levelTenths = kDefaultLevelTenths;
     ProportionMethod proportions = ProportionMethod::Wilson;
-    bool exactTests = true;             // the Fisher and McNemar p-values
-    bool conditionalOddsRatio = true;   // the two conditional-MLE rows (they cost the most)
-    // The rows to compute (bit i: row i); the others are left empty with the
-    // note NotComputed, for front ends that write only some of them.
+    // The rows to compute; the others are left empty with the note
+    // NotComputed, for front ends that do not show them (the exact tests and
+    // the conditional odds ratios cost more than the rest together).
     std::uint32_t rows = kEveryIntervalRow;
 };
 
@@ -157,8 +160,7 @@ long double NormalPoint(int levelTenths);
 // Every row for the counts A, B, C, D (each >= 0, finite), into `out`, which
 // it overwrites wholly. Pure: reads and writes nothing else and raises no
 // floating-point fault; a result that is not finite is a word instead.
-// Options left out (the exact tests, the conditional odds ratio) are n/a
-// with the note NotComputed: for front ends that do not show them.
+// Rows left out of options.rows are n/a with the note NotComputed.
 void ComputeIntervals(IntervalSection& out, double A, double B, double C, double D,
                       const IntervalOptions& options = {});
 IntervalSection ComputeIntervals(double A, double B, double C, double D, const IntervalOptions& options = {});

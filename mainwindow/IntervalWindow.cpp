@@ -51,24 +51,31 @@ QStringList GridLabels() {
 // The plot's panels and the section rows on each, from the rows' kinds: the
 // proportions on 0-1, the ratios (and the conditional odds ratios) on a
 // logarithmic axis, the risk difference on -1 to 1.
-enum class Axis { Proportion, Ratio, Difference };
+enum class Axis { Proportion, Ratio, Difference, None };
+
+Axis AxisOf(int sectionRow) {
+    switch (kIntervalRows[static_cast<std::size_t>(sectionRow)].kind) {
+        case IntervalKind::Proportion: return Axis::Proportion;
+        case IntervalKind::Ratio:
+        case IntervalKind::ExactRatio: return Axis::Ratio;
+        case IntervalKind::Difference: return Axis::Difference;
+        case IntervalKind::Kappa:
+        case IntervalKind::Point:
+        case IntervalKind::PValue:
+        case IntervalKind::Derived: break;
+    }
+    return Axis::None;
+}
 
 std::vector<int> RowsOn(Axis axis) {
     std::vector<int> rows;
     for (int r = 0; r < kIntervalRowCount; ++r) {
-        const IntervalKind kind = kIntervalRows[static_cast<std::size_t>(r)].kind;
-        const bool on = axis == Axis::Proportion ? kind == IntervalKind::Proportion
-                        : axis == Axis::Ratio    ? kind == IntervalKind::Ratio || kind == IntervalKind::ExactRatio
-                                                 : kind == IntervalKind::Difference;
-        if (on) rows.push_back(r);
+        if (AxisOf(r) == axis) rows.push_back(r);
     }
     return rows;
 }
 
-bool OnRatioAxis(int sectionRow) {
-    const IntervalKind kind = kIntervalRows[static_cast<std::size_t>(sectionRow)].kind;
-    return kind == IntervalKind::Ratio || kind == IntervalKind::ExactRatio;
-}
+bool OnRatioAxis(int sectionRow) { return AxisOf(sectionRow) == Axis::Ratio; }
 
 // A drawable row of the plot: the estimate and both limits finite, and on the
 // ratio axis above 0 (whose logarithm is minus infinity).
@@ -223,7 +230,8 @@ void ForestPlot::Paint(QPainter& painter, const QSize& size) const {
             switch (axis) {
                 case Axis::Ratio: return RatioX(v, size);
                 case Axis::Difference: return left + (v + 1) / 2 * (right - left);
-                case Axis::Proportion: break;
+                case Axis::Proportion:
+                case Axis::None: break;
             }
             return left + v * (right - left);
         };

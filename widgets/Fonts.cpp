@@ -21,10 +21,6 @@ QFont WindowFont(const QString& family, int pixels, bool bold, bool italic) {
     return font;
 }
 
-}  // namespace quorvane
-
-namespace quorvane {
-
 QFont FittedFont(const QFont& design, const QString& text, int room, int smallestPixels) {
     QFont font = design;
     int pixels = design.pixelSize() > 0 ? design.pixelSize() : QFontInfo(design).pixelSize();

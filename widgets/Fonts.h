@@ -15,10 +15,6 @@ void InstallFontSubstitutes();
 // (looking them up is much of the cost of loading a font).
 QFont WindowFont(const QString& family, int pixels, bool bold = false, bool italic = false);
 
-}  // namespace quorvane
-
-namespace quorvane {
-
 // The font to draw `text` whole in `room` pixels: `design` when the text fits,
 // else the same face smaller, down to `smallestPixels` (a number is never cut
 // without a sign).

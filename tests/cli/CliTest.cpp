@@ -1059,8 +1059,14 @@ TEST(Columns, AskOnlyForWhatTheyNeed) {
         }
         EXPECT_EQ(chosen.size(), names.size());
         const ComputeOptions o = cli::Needs(chosen);
-        return std::string(o.intervals ? "i" : "-") + (o.interval.exactTests ? "e" : "-") +
-               (o.interval.conditionalOddsRatio ? "c" : "-") + (o.dataValues ? "d" : "-");
+        // The exact tests: Fisher's (two-sided, mid-p, one-sided) and McNemar's.
+        constexpr std::uint32_t exact = IntervalRowBit(IntervalIndex("fisher_p")) |
+                                        IntervalRowBit(IntervalIndex("fisher_midp")) |
+                                        IntervalRowBit(IntervalIndex("mcnemar_p")) |
+                                        IntervalRowBit(IntervalIndex("fisher_p_greater")) |
+                                        IntervalRowBit(IntervalIndex("fisher_p_less"));
+        return std::string(o.intervals ? "i" : "-") + ((o.interval.rows & exact) != 0 ? "e" : "-") +
+               ((o.interval.rows & kConditionalOddsRatioRows) != 0 ? "c" : "-") + (o.dataValues ? "d" : "-");
     };
     EXPECT_EQ(need({"A", "kappa", "sensitivity", "odds_ratio_word"}), "----");
     EXPECT_EQ(need({"kappa", "kappa_lower", "sensitivity_upper"}), "i---");
