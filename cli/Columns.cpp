@@ -120,10 +120,7 @@ std::string_view ZeroCellsText(const TableResult& r, char (&buf)[8]) {
             return r.CountsAccepted() ? Field{Field::Type::Text, 0, ZeroCellsText(r, scratch), false} : Field{};
         case ColumnKind::ExpectedBelow3: return r.expectedBelow3 ? Flag(*r.expectedBelow3) : Field{};
         case ColumnKind::Value: return Number(r.statistics[c.index].value);
-        case ColumnKind::Word: {
-            const Value& v = r.statistics[c.index].shown;
-            return v.IsWord() ? Text(WordText(v.word)) : Field{};
-        }
+        case ColumnKind::Word: return Text(WordText(DataWord(r, c.index)));
         case ColumnKind::Probability: return Number(r.statistics[c.index].probability);
         case ColumnKind::Estimate: return r.intervals ? Number(r.intervals->rows[c.index].estimate) : Field{};
         case ColumnKind::Lower: return r.intervals ? Number(r.intervals->rows[c.index].lower) : Field{};
@@ -172,9 +169,10 @@ public:
     }
 
 private:
+    // ASCII without NUL, a separator, a quote or a line break.
     bool Plain(std::string_view s) const {
         for (char ch : s) {
-            if (ch == separator_ || ch == '"' || ch == '\n' || ch == '\r') return false;
+            if (ch == separator_ || ch == '"' || ch == '\n' || ch == '\r' || ch <= 0) return false;
         }
         return true;
     }
@@ -212,8 +210,7 @@ ComputeOptions Needs(const std::vector<Column>& columns) {
     for (const Column& c : columns) {
         if (IsIntervalColumn(c.kind)) o.intervals = true;
         if (IsIntervalRowColumn(c.kind)) o.interval.rows |= IntervalRowBit(c.index);
-        if (c.kind == ColumnKind::Probability) o.dataValues = true;
-        if (c.kind == ColumnKind::Value && (c.index == GridIndex("d_prime") || c.index == GridIndex("estimated_r"))) {
+        if (c.kind == ColumnKind::Value || c.kind == ColumnKind::Word || c.kind == ColumnKind::Probability) {
             o.dataValues = true;
         }
     }

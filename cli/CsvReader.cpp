@@ -1,5 +1,7 @@
 #include "CsvReader.h"
 
+#include "Utf8.h"
+
 #include <cerrno>
 #include <cstring>
 
@@ -167,16 +169,15 @@ void AppendCsvField(std::string& out, std::string_view text, char separator) {
             break;
         }
     }
-    if (plain) {
-        out.append(text);
-        return;
+    if (!plain) out += '"';
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && text[i] != '"') continue;
+        AppendValidUtf8(out, text.substr(start, i - start));
+        if (i < text.size()) out += "\"\"";
+        start = i + 1;
     }
-    out += '"';
-    for (char ch : text) {
-        if (ch == '"') out += '"';
-        out += ch;
-    }
-    out += '"';
+    if (!plain) out += '"';
 }
 
 std::string CsvField(const std::string& text, char separator) {

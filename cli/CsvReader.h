@@ -68,7 +68,8 @@ private:
 };
 
 // A field as CSV or TSV writes it: quoted when it holds the separator, a
-// quote or a line break.
+// quote or a line break, and always valid UTF-8 (U+FFFD for each byte that
+// is not part of well-formed UTF-8, and for each NUL).
 std::string CsvField(const std::string& text, char separator);
 void AppendCsvField(std::string& out, std::string_view text, char separator);
 

@@ -4,41 +4,10 @@
 #include <cstdint>
 
 #include "Numbers.h"
+#include "Utf8.h"
 
 namespace quorvane::cli {
 
-namespace {
-
-// The length of the well-formed UTF-8 sequence that starts at s[i] (2 to 4),
-// or 0 when the bytes there are not one (RFC 3629: no overlong forms, no
-// surrogates, nothing above U+10FFFF).
-std::size_t Utf8Sequence(std::string_view s, std::size_t i) {
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-    const unsigned char lead = byte(i);
-    std::size_t length = 0;
-    unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0) low = 0xA0;
-        if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;
-    } else {
-        return 0;
-    }
-    if (i + length > s.size()) return 0;
-    if (byte(i + 1) < low || byte(i + 1) > high) return 0;
-    for (std::size_t k = 2; k < length; ++k) {
-        if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) return 0;
-    }
-    return length;
-}
-
-}  // namespace
 
 void AppendJsonString(std::string& out, std::string_view s) {
     static constexpr char kHex[] = "0123456789abcdef";
@@ -59,7 +28,7 @@ void AppendJsonString(std::string& out, std::string_view s) {
                 continue;
             }
             flush();
-            out += "\xEF\xBF\xBD";  // U+FFFD REPLACEMENT CHARACTER
+            out += kReplacementCharacter;
             plain = ++i;
             continue;
         }

@@ -160,7 +160,7 @@ void AppendJsonReport(std::string& out, const TableResult& r, const JsonRowExtra
             const Statistic& st = r[i];
             JsonObject item(statistics.Key(row.key));
             item.Number("value", st.value);
-            item.StringOrNull("word", st.shown.IsWord() ? WordText(st.shown.word) : "");
+            item.StringOrNull("word", WordText(DataWord(r, i)));
             item.String("text", ValueText(row, st.shown).View());
             if (row.probability != ProbabilityRule::None) {
                 item.Number("p", st.probability);

@@ -11,6 +11,8 @@
 #include <limits>
 #include <optional>
 
+#include "MathPolicy.h"
+#include "Measures.h"
 
 namespace quorvane {
 
@@ -43,24 +45,24 @@ WilsonLimits WilsonExt(Ext x, Ext n, Ext z) {
 Estimate Wilson(Ext x, Ext n, Ext z) {
     if (n == 0) return {};
     const WilsonLimits w = WilsonExt(x, n, z);
-    return {Stored(x / n), Stored(w.lower), Stored(w.upper)};
+    return {Stored(measures::Proportion(x, n)), Stored(w.lower), Stored(w.upper)};
 }
 
-// Quiet Boost.Math: a failed evaluation sets errno and returns NaN (shown
-// "n/a"), nothing is thrown.
-using namespace boost::math::policies;
-using Quiet = policy<domain_error<errno_on_error>, pole_error<errno_on_error>, overflow_error<errno_on_error>,
-                     underflow_error<ignore_error>, evaluation_error<errno_on_error>>;
-
 // Clopper-Pearson exact interval for x of n: the limits leave alpha/2 in the
-// binomial tail beyond x, from the beta quantiles.
+// binomial tail beyond x, from the beta quantiles (NaN, shown "n/a", where
+// an evaluation fails).
 Estimate ClopperPearson(Ext x, Ext n, Ext halfAlpha) {
     if (n == 0) return {};
     const double xd = static_cast<double>(x), nd = static_cast<double>(n), tail = static_cast<double>(halfAlpha);
-    const double lower = x == 0 ? 0.0 : boost::math::ibeta_inv(xd, nd - xd + 1, tail, Quiet());
-    const double upper = x == n ? 1.0 : boost::math::ibetac_inv(xd + 1, nd - xd, tail, Quiet());
-    return {Stored(x / n), lower, upper};
+    const double lower =
+        x == 0 ? 0.0 : Guarded([&] { return boost::math::ibeta_inv(xd, nd - xd + 1, tail, QuietPolicy()); });
+    const double upper =
+        x == n ? 1.0 : Guarded([&] { return boost::math::ibetac_inv(xd + 1, nd - xd, tail, QuietPolicy()); });
+    return {Stored(measures::Proportion(x, n)), lower, upper};
 }
+// Beyond 2^53 not every whole number is a double: a count there is no
+// count an exact method can take as given.
+constexpr Ext kLargestExactCount = 9007199254740992.0L;
 
 // A ratio and its interval exp(ln r -+ z se). (The logarithm and the
 // exponentials in double precision: good to an ulp or two, and several times
@@ -103,24 +105,16 @@ struct Hypergeometric {
         return -(std::lgamma(x + 1) + std::lgamma(m1 - x + 1) + std::lgamma(n1 - x + 1) +
                  std::lgamma(N - m1 - n1 + x + 1));
     }
-
-    Ext LogTerm(Ext x) const {
-        // (cppcheck misreads the sum of std::lgamma calls as an unused result.)
-        // cppcheck-suppress ignoredReturnValue
-        const Ext logDenominator = std::lgamma(x + 1) + std::lgamma(Ext{m1} - x + 1) +
-                                   std::lgamma(Ext{n1} - x + 1) + std::lgamma(Ext{N} - m1 - n1 + x + 1);
-        return -logDenominator;
-    }
 };
 
 constexpr Ext kNegligible = 1e-19L;
 // Up to this N every term is reached by walking from the mode; beyond it a
-// table far out in a tail (more than ten standard deviations) starts its
-// tail sums from terms worked out with ln-gamma, good to about 1e-9 there
-// (more than the seven decimals shown), so that the walk stays short.
+// table more than four standard deviations out starts its tail sums from
+// its own probability (LogHypergeometric below), so that the walk stays
+// short.
 constexpr double kWalkToTailsUpTo = 1e8;
-// A term below e^-800 of the mode's (about 1e-348) cannot change a double
-// result, even summed over a whole tail.
+// A probability below e^-800 (about 1e-348) cannot change a double result,
+// even summed over a whole tail.
 constexpr Ext kFarOut = -800;
 
 }  // namespace
@@ -140,39 +134,89 @@ Ext TailSum(const Hypergeometric& h, double x, int dir, Ext t, Ext negligible) {
     return sum;
 }
 
+// ln P(X = x) of the hypergeometric law, accurate to a few units of long
+// double's last place however large N is: the binomial saddle-point form of
+// Loader (2000), P(X = x) = b(x; m1, p) b(n1 - x; N - m1, p) / b(n1; N, p)
+// with p = n1 / N, each binomial term from Stirling's remainder and the
+// deviance x ln(x / np) + np - x summed without cancellation. (ln-gamma of
+// numbers near 1e9 would lose nine digits to the difference of values
+// near 2e10.)
+namespace {
+
+constexpr Ext kLnSqrt2Pi = 0.918938533204672741780329736405617640L;
+
+// ln(n!) - ln(sqrt(2 pi n) (n/e)^n).
+Ext StirlingRemainder(Ext n) {
+    if (n <= 15) return std::lgamma(n + 1) - (n + 0.5L) * std::log(n) + n - kLnSqrt2Pi;
+    const Ext nn = n * n;
+    constexpr Ext s0 = 1.0L / 12, s1 = 1.0L / 360, s2 = 1.0L / 1260, s3 = 1.0L / 1680, s4 = 1.0L / 1188;
+    if (n > 500) return (s0 - s1 / nn) / n;
+    if (n > 80) return (s0 - (s1 - s2 / nn) / nn) / n;
+    if (n > 35) return (s0 - (s1 - (s2 - s3 / nn) / nn) / nn) / n;
+    return (s0 - (s1 - (s2 - (s3 - s4 / nn) / nn) / nn) / nn) / n;
+}
+
+// x ln(x / m) + m - x, the deviance of x from the mean m.
+Ext Deviance(Ext x, Ext m) {
+    if (std::fabs(x - m) < 0.1L * (x + m)) {
+        Ext v = (x - m) / (x + m);
+        Ext s = (x - m) * v;
+        Ext term = 2 * x * v;
+        v *= v;
+        for (int j = 1; j < 1000; ++j) {
+            term *= v;
+            const Ext next = s + term / (2 * j + 1);
+            if (next == s) return next;
+            s = next;
+        }
+        return s;
+    }
+    return x * std::log(x / m) + m - x;
+}
+
+// ln of the binomial probability of x of n at p (q = 1 - p).
+Ext LogBinomial(Ext x, Ext n, Ext p, Ext q) {
+    if (x == 0) return n == 0 ? 0 : p < 0.1L ? -Deviance(n, n * q) - n * p : n * std::log(q);
+    if (x == n) return q < 0.1L ? -Deviance(n, n * p) - n * q : n * std::log(p);
+    const Ext lc = StirlingRemainder(n) - StirlingRemainder(x) - StirlingRemainder(n - x) - Deviance(x, n * p) -
+                   Deviance(n - x, n * q);
+    return lc - 0.5L * (2 * kLnSqrt2Pi + std::log(x) + std::log1p(-x / n));
+}
+
+Ext LogHypergeometric(const Hypergeometric& h, Ext x) {
+    const Ext N = h.N, m1 = h.m1, n1 = h.n1;
+    const Ext p = n1 / N, q = (N - n1) / N;
+    return LogBinomial(x, m1, p, q) + LogBinomial(n1 - x, N - m1, p, q) - LogBinomial(n1, N, p, q);
+}
+
+}  // namespace
+
 // A table more than four standard deviations out, with N above
 // kWalkToTailsUpTo: the tail beyond A and the opposite tail of terms as
-// extreme as A are summed from their first terms, and the law is scaled by
-// the mode's probability, all found with ln-gamma (good to about 1e-8 at
-// these sizes, far more than the seven decimals shown).
+// extreme as A are summed outward from their first terms, each worked out
+// as a probability by LogHypergeometric (so no walk from the mode).
 FisherResult FarTail(const Hypergeometric& h, double A, double mode, Ext logA) {
-    const Ext logMode = h.LogTerm(mode);
-    const Ext logNorm = std::lgamma(Ext{h.m1} + 1) + std::lgamma(Ext{h.N} - h.m1 + 1) +
-                        std::lgamma(Ext{h.n1} + 1) + std::lgamma(Ext{h.N} - h.n1 + 1) -
-                        std::lgamma(Ext{h.N} + 1);
-    const Ext total = std::exp(-(logMode + logNorm));  // 1 / P(mode)
-    constexpr Ext negligible = 1e-13L;
-
     const int away = A < mode ? -1 : 1;
     const Ext tA = std::exp(logA);
-    const Ext tailOfA = TailSum(h, A, away, tA, negligible);  // A and beyond
+    const Ext tailOfA = TailSum(h, A, away, tA, kNegligible);  // A and beyond
     // The first term on the other side at most as probable as A: the law is
     // unimodal, so a bisection on its logarithm finds it.
     const Ext logThreshold = logA + std::log1p(1e-7L);
     double inside = mode, outside = away < 0 ? h.hi : h.lo;
     Ext otherTail = 0;
-    if (h.LogTerm(outside) - logMode <= logThreshold) {
+    if (LogHypergeometric(h, outside) <= logThreshold) {
         while (std::fabs(outside - inside) > 1) {
             const double mid = std::floor((inside + outside) / 2);
-            (h.LogTerm(mid) - logMode <= logThreshold ? outside : inside) = mid;
+            (LogHypergeometric(h, mid) <= logThreshold ? outside : inside) = mid;
         }
-        otherTail = TailSum(h, outside, -away, std::exp(h.LogTerm(outside) - logMode), negligible);
+        otherTail = TailSum(h, outside, -away, std::exp(LogHypergeometric(h, outside)), kNegligible);
     }
-    const Ext p = std::min<Ext>(1, (tailOfA + otherTail) / total);
-    const Ext midP = std::min<Ext>(1, 2 * ((tailOfA - tA) / total + tA / total / 2));
-    // A's own tail and the rest of the law.
-    const Ext ownTail = std::min<Ext>(1, tailOfA / total);
-    const Ext rest = std::min<Ext>(1, 1 - (tailOfA - tA) / total);
+    const Ext p = std::min<Ext>(1, tailOfA + otherTail);
+    const Ext midP = std::min<Ext>(1, 2 * (tailOfA - tA / 2));
+    // A's own tail, and the rest of the law with A's term (A belongs to both
+    // one-sided sums).
+    const Ext ownTail = std::min<Ext>(1, tailOfA);
+    const Ext rest = std::min<Ext>(1, 1 - (tailOfA - tA));
     return {static_cast<double>(p), static_cast<double>(midP), static_cast<double>(away < 0 ? ownTail : rest),
             static_cast<double>(away < 0 ? rest : ownTail)};
 }
@@ -279,7 +323,7 @@ FisherResult FisherExact(std::uint64_t a, std::uint64_t b, std::uint64_t c, std:
     // deviations): first tell whether A is beyond every double.
     if (distance > 4 * sigma) {
         if (h.N > kWalkToTailsUpTo) {
-            const Ext logA = h.LogTerm(A) - h.LogTerm(mode);
+            const Ext logA = LogHypergeometric(h, A);
             if (logA < kFarOut) return BeyondEveryDouble(A, mode);
             return FarTail(h, A, mode, logA);
         }
@@ -336,8 +380,9 @@ double McNemarExact(std::uint64_t b, std::uint64_t c) {
     }
     // P(X <= k) for X ~ Bin(n, 1/2) is the regularised incomplete beta
     // I_{1/2}(n - k, k + 1).
-    return McNemarFromTail(
-        boost::math::ibeta(static_cast<double>(n - k), static_cast<double>(k + 1), 0.5, Quiet()));
+    return McNemarFromTail(Guarded([&] {
+        return boost::math::ibeta(static_cast<double>(n - k), static_cast<double>(k + 1), 0.5, QuietPolicy());
+    }));
 }
 
 double McNemarFromTail(double tail) {
@@ -415,9 +460,9 @@ IntervalSection ComputeIntervals(double A, double B, double C, double D, const I
 void ComputeIntervals(IntervalSection& out, double Ad, double Bd, double Cd, double Dd, const IntervalOptions& options) {
     const Ext A = Ad, B = Bd, C = Cd, D = Dd;
     const Ext n1 = A + C, n0 = B + D, m1 = A + B, m0 = C + D, N = n1 + n0;
-    // A D - B C in extended precision: exact for whole counts up to about
+    // A D - B C to long double precision: exact for whole counts up to about
     // 4e9, so a table without association gives exactly 0 (not a red -0.0000).
-    const Ext delta = A * D - B * C;
+    const Ext delta = measures::Delta(A, B, C, D);
     const bool anyMarginZero = n1 == 0 || n0 == 0 || m1 == 0 || m0 == 0;
     const bool whole = Whole(Ad) && Whole(Bd) && Whole(Cd) && Whole(Dd);
     const Ext z = NormalPoint(options.levelTenths);
@@ -445,7 +490,9 @@ void ComputeIntervals(IntervalSection& out, double Ad, double Bd, double Cd, dou
             if (options.proportions == ProportionMethod::Wilson) {
                 set(i, Wilson(x, n, z));
             } else if (!Whole(static_cast<double>(x)) || !Whole(static_cast<double>(n - x))) {
-                set(i, {n == 0 ? kNaN : Stored(x / n)}, MethodNote::NeedsWholeCounts);
+                set(i, {n == 0 ? kNaN : Stored(measures::Proportion(x, n))}, MethodNote::NeedsWholeCounts);
+            } else if (n > kLargestExactCount) {
+                set(i, {Stored(measures::Proportion(x, n))}, MethodNote::CountTooLarge);
             } else {
                 errno = 0;
                 const Estimate e = ClopperPearson(x, n, halfAlpha);
@@ -467,8 +514,8 @@ void ComputeIntervals(IntervalSection& out, double Ad, double Bd, double Cd, dou
         const Estimate ratios[] = {
             LogInterval((a / (a + c)) / (b / (b + d)), 1 / a - 1 / (a + c) + 1 / b - 1 / (b + d), z),
             LogInterval((c / (a + c)) / (d / (b + d)), 1 / c - 1 / (a + c) + 1 / d - 1 / (b + d), z),
-            LogInterval(a * d / (b * c), 1 / a + 1 / b + 1 / c + 1 / d, z),
-            LogInterval((a / (a + b)) / (c / (c + d)), rrVariance, z),
+            LogInterval(measures::OddsRatio(a, b, c, d), 1 / a + 1 / b + 1 / c + 1 / d, z),
+            LogInterval(measures::RelativeRisk(a, b, c, d), rrVariance, z),
         };
         for (std::size_t i = 0; i < 4; ++i) set(6 + i, anyMarginZero ? Estimate{} : ratios[i], ratioNote);
     }
@@ -479,7 +526,7 @@ void ComputeIntervals(IntervalSection& out, double Ad, double Bd, double Cd, dou
         const Ext agreementDenominator = m1 * n0 + m0 * n1;
         Estimate k;
         if (agreementDenominator != 0) {
-            const Ext kappa = 2 * delta / agreementDenominator;
+            const Ext kappa = measures::Kappa(A, B, C, D);
             k.estimate = Stored(kappa);
             if (!anyMarginZero) {
                 const Ext pA = A / N, pB = B / N, pC = C / N, pD = D / N;
@@ -501,7 +548,7 @@ void ComputeIntervals(IntervalSection& out, double Ad, double Bd, double Cd, dou
     // Point measures.
     set(11, {n1 == 0 || n0 == 0 ? kNaN : Stored(delta / (n1 * n0))});
     set(12, {2 * A + B + C == 0 ? kNaN : Stored(2 * A / (2 * A + B + C))});
-    set(13, {anyMarginZero ? kNaN : Stored(delta / std::sqrt(m1 * m0 * n1 * n0))});
+    set(13, {anyMarginZero ? kNaN : Stored(measures::Phi(A, B, C, D))});
 
     // The risk difference p1 - p2 (p1 = A/(A+B), p2 = C/(C+D)) with Newcombe's
     // hybrid score interval (his method 10): the distances from each
@@ -588,10 +635,16 @@ void ComputeIntervals(IntervalSection& out, double Ad, double Bd, double Cd, dou
         if (possible && (wanted(kFisher) || wanted(kMidP) || wanted(kGreater) || wanted(kLess))) {
             f = FisherExact(u(Ad), u(Bd), u(Cd), u(Dd));
         }
-        if (possible && wanted(kMcNemar)) mcnemar = McNemarExact(u(Bd), u(Cd));
+        // McNemar's test depends on B and C alone: its limit is on B + C.
+        const bool pairFits = B + C <= kLargestN;
+        if (whole && pairFits && N > 0 && wanted(kMcNemar)) mcnemar = McNemarExact(u(Bd), u(Cd));
         set(kFisher, {f.p}, note(f.p));
         set(kMidP, {f.midP}, note(f.midP));
-        set(kMcNemar, {mcnemar}, note(mcnemar));
+        set(kMcNemar, {mcnemar},
+            !whole                         ? MethodNote::NeedsWholeCounts
+            : !pairFits                    ? MethodNote::PairTooLarge
+            : N > 0 && std::isnan(mcnemar) ? MethodNote::EvaluationFailed
+                                           : MethodNote::None);
         set(kGreater, {f.greater}, note(f.greater));
         set(kLess, {f.less}, note(f.less));
 

@@ -91,6 +91,8 @@ enum class MethodNote : std::uint8_t {
     HalfAdded,          // a ratio row: 0.5 added to every count (a count is zero)
     NeedsWholeCounts,   // an exact method with a fractional count: n/a
     TooLarge,           // an exact test with N above 2147483647: n/a
+    PairTooLarge,       // McNemar's test with B + C above 2147483647: n/a
+    CountTooLarge,      // Clopper-Pearson with n above 2^53, where not every count is a double: n/a
     EvaluationFailed,   // an exact test whose evaluation failed: n/a
     ClopperPearson,     // a proportion row with Clopper-Pearson limits
     IncludesInfinity,   // the number needed to treat when the RD interval holds 0

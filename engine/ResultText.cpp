@@ -79,6 +79,8 @@ std::string MethodText(const IntervalRowInfo& row, MethodNote note) {
         case MethodNote::HalfAdded: return std::string(row.method) + ", 0.5 added";
         case MethodNote::NeedsWholeCounts: return "needs whole counts";
         case MethodNote::TooLarge: return "N above 2147483647";
+        case MethodNote::PairTooLarge: return "B + C above 2147483647";
+        case MethodNote::CountTooLarge: return "n above 2^53";
         case MethodNote::EvaluationFailed: return "the evaluation failed";
         case MethodNote::ClopperPearson: return ProportionMethodText(ProportionMethod::ClopperPearson);
         case MethodNote::IncludesInfinity: return "Altman; interval includes infinity";

@@ -3,10 +3,13 @@
 #include <boost/math/distributions/normal.hpp>
 #include <boost/math/special_functions/erf.hpp>
 #include <boost/math/special_functions/gamma.hpp>
+#include <boost/math/special_functions/log1p.hpp>
 #include <cmath>
 #include <limits>
 
 #include "EntryParser.h"
+#include "MathPolicy.h"
+#include "Measures.h"
 
 namespace quorvane {
 
@@ -158,20 +161,37 @@ double WindowChiSquareTail(double statistic) {
     return Ext{a} + 1 > x ? GammaSeries(a, x) : GammaFraction(a, x);
 }
 
-// The data values come from Boost.Math in double precision (its default
-// promotes a double to long double, which costs several times as much for
-// no accuracy a double can hold).
-using DoublePolicy = boost::math::policies::policy<boost::math::policies::promote_double<false>>;
-
-// The same tail to double precision, for data consumers.
-double ChiSquareTail(double statistic) { return boost::math::gamma_q(0.5, statistic / 2, DoublePolicy()); }
+// The same tail to double precision, for data consumers (NaN, never an
+// exception, for a statistic that is not one).
+double ChiSquareTail(double statistic) {
+    return Guarded([&] { return boost::math::gamma_q(0.5, statistic / 2, QuietDoublePolicy()); });
+}
 
 // The two-sided normal probability of |z|.
-double TwoSidedNormal(double z) { return boost::math::erfc(std::fabs(z) / std::sqrt(2.0), DoublePolicy()); }
+double TwoSidedNormal(double z) {
+    return Guarded([&] { return boost::math::erfc(std::fabs(z) / std::sqrt(2.0), QuietDoublePolicy()); });
+}
 
 // The exact standard normal quantile.
 double NormalQuantile(double p) {
-    return boost::math::quantile(boost::math::normal_distribution<double, DoublePolicy>(), p);
+    return Guarded([&] {
+        return boost::math::quantile(boost::math::normal_distribution<double, QuietDoublePolicy>(), p);
+    });
+}
+
+// (1 + x) ln(1 + x) - x, for |x| < 1/2 without cancellation.
+Ext LogTermExcess(Ext x) {
+    return Guarded([&] { return boost::math::log1pmx(x, QuietPolicy()); }) + x * std::log1p(x);
+}
+
+// One cell's share of G^2 / 2 = sum of O ln(O / E) - (O - E) (the
+// differences O - E add up to 0): never negative, so the sum of the four
+// loses nothing to cancellation.
+Ext LikelihoodRatioTerm(Ext observed, Ext expected) {
+    if (observed == 0) return expected;  // 0 ln 0 = 0
+    const Ext x = (observed - expected) / expected;
+    if (std::fabs(x) < 0.5L) return expected * LogTermExcess(x);
+    return observed * std::log(observed / expected) - (observed - expected);
 }
 
 // ---------------------------------------------------------------------------
@@ -204,10 +224,9 @@ private:
         r_.refusedCell = cell;
         r_.message = std::move(message);
     }
-    // A number in its row: what the window shows, and the statistic itself.
+    // A number in its row as the window shows it.
     double Set(std::size_t row, double v) {
         r_.statistics[row].shown = Value::Of(v);
-        r_.statistics[row].value = v;
         return v;
     }
     void SetWord(std::size_t row, Word w) { r_.statistics[row].shown = Value::Of(w); }
@@ -356,7 +375,10 @@ void Computation::ChiSquare() {
     sum += B * Ln(Div(B, E[1]));
     sum += C * Ln(Div(C, E[2]));
     sum += D * Ln(Div(D, E[3]));
-    Set(kLikelihoodRatio, Store(2 * sum));
+    // Never below zero: a table whose rows are proportional has G = 0, and
+    // its rounding residue (about -4e-17 for 0.2, 0.4, 0.3, 0.6) is no
+    // statistic.
+    Set(kLikelihoodRatio, Store(std::max<Ext>(0, 2 * sum)));
 }
 
 void Computation::ExpectedLowCheck() {
@@ -433,18 +455,6 @@ void Computation::Coefficients() {
         Set(kPhiOverPhiMax, Store(Div(a - pq, pq)));
     }
 
-    if (r_.statistics[kPhiOverPhiMax].shown.IsNumber()) {
-        // For data consumers the same ratio from the counts: A D - B C over its
-        // largest value for these margins. The window's proportions are
-        // rounded, so without association it shows about 1e-17 (" -0.0000"
-        // for some tables) where the statistic is exactly 0.
-        const Ext delta = A * D - B * C;
-        const Ext largest = phi >= 0 ? std::min((A + B) * (B + D), (A + C) * (C + D))
-                            : p > q2 ? (C + D) * (B + D)
-                                     : (A + B) * (A + C);
-        r_.statistics[kPhiOverPhiMax].value = static_cast<double>(delta / largest);
-    }
-
     Set(kJaccard, Store(Div(A, A + B + C)));
     Set(kGIndex, Store(Div((A + D) - (B + C), N)));
 
@@ -463,9 +473,7 @@ void Computation::Coefficients() {
 void Computation::TailProbabilities() {
     WorkingValues& w = r_.working;
     const auto probability = [this](std::size_t row, double statistic) {
-        Statistic& s = r_.statistics[row];
-        if (o_.windowValues) s.shownProbability = Value::Of(WindowChiSquareTail(statistic));
-        if (o_.dataValues) s.probability = ChiSquareTail(statistic);
+        if (o_.windowValues) r_.statistics[row].shownProbability = Value::Of(WindowChiSquareTail(statistic));
     };
     probability(kPearson, Shown(kPearson));
     if (*w.likelihoodRatioInvalid) {
@@ -519,8 +527,7 @@ void Computation::OddsAndYuleQ() {
     const double Q = Set(kYuleQ, Store(Div(A * D - B * C, A * D + B * C)));
 
     // Its probability: z = Q / SE(Q) with SE = (1 - Q^2)/2 sqrt(1/A+1/B+1/C+1/D),
-    // the normal tail from Abramowitz and Stegun 26.2.17, a polynomial
-    // adjustment for small z, then halved.
+    // and the two-sided normal probability of z.
     if (std::fabs(Q) != 1) {
         const Ext oneMinusQ2 = 1 - Ext{Q} * Q;
         // Each reciprocal is a value of its own: a count so small that its
@@ -531,26 +538,10 @@ void Computation::OddsAndYuleQ() {
     } else {
         // A perfect association (A D and B C sixteen orders of magnitude
         // apart) has no standard error and an infinite z: its probability is
-        // the one for z beyond the cap, not the one for z = 0.
+        // the one for z beyond every bound, 0.
         w.yuleQZ = std::copysign(kInfinity, Q);
     }
-    if (o_.dataValues) r_.statistics[kYuleQ].probability = TwoSidedNormal(w.yuleQZ);
-    if (!o_.windowValues) return;
-    double zc = std::fabs(w.yuleQZ);
-    if (zc > 5.612) zc = 5.612;
-    const double phi = Store(0.39894228L * Exp(-(Ext{zc} * zc) / 2));
-    const double t = Store(Div(1, 1 + 0.2316419L * zc));
-    const Ext t1 = t;
-    const double series = Store(0.31938153L * t1 - 0.356563782L * t1 * t1 + 1.781477937L * t1 * t1 * t1 -
-                                1.821255978L * t1 * t1 * t1 * t1 + 1.330274429L * t1 * t1 * t1 * t1 * t1);
-    const double lower = Store(1 - Ext{phi} * series);
-    double p = Store(1 - Ext{lower});
-    if (std::fabs(w.yuleQZ) < 2.8) {
-        const Ext p1 = p;
-        p = Store(0.0009399171L + 0.8022482L * p1 - 0.3359838L * p1 * p1 + 0.203449L * p1 * p1 * p1 -
-                  0.05086613L * p1 * p1 * p1 * p1);
-    }
-    r_.statistics[kYuleQ].shownProbability = Value::Of(Store(Ext{p} / 2));
+    if (o_.windowValues) r_.statistics[kYuleQ].shownProbability = Value::Of(TwoSidedNormal(w.yuleQZ));
 }
 
 // ---------------------------------------------------------------------------
@@ -574,14 +565,7 @@ void Computation::DetectionIndex() {
     if (w.hitProp == 1) w.hitProp = 0.9999999999999;
     w.zHit = InverseNormal(w.hitProp);
 
-    const double dPrime = Store(Ext{w.zFalseAlarm} + w.zHit);
-    r_.statistics[kDPrime].shown = Value::Of(dPrime);
-    // For data consumers, d' with the exact normal quantile (the window's
-    // approximation is off by up to 3e-3 in each deviate), from the same
-    // proportions.
-    const double exactDPrime =
-        o_.dataValues ? NormalQuantile(w.hitProp) - NormalQuantile(w.falseAlarmProp) : kNotComputed;
-    r_.statistics[kDPrime].value = exactDPrime;
+    const double dPrime = Set(kDPrime, Store(Ext{w.zFalseAlarm} + w.zHit));
 
     // r = sqrt(d'^2 / (1/(p q) + d'^2)) with p the base rate (A+C)/N.
     const double p = Store(Div(A + C, w.n));
@@ -590,8 +574,7 @@ void Computation::DetectionIndex() {
         const Ext d2 = Ext{d} * d;
         return Store(Sqrt(Div(d2, Div(1, Ext{p} * q) + d2)));
     };
-    r_.statistics[kEstimatedR].shown = Value::Of(estimatedR(dPrime));
-    if (o_.dataValues) r_.statistics[kEstimatedR].value = estimatedR(exactDPrime);
+    Set(kEstimatedR, estimatedR(dPrime));
 
     const double falsePositive = Store(Div(B, B + D));
     const double falseNegative = Store(Div(C, A + C));
@@ -602,6 +585,14 @@ void Computation::DetectionIndex() {
 }  // namespace
 
 // ---------------------------------------------------------------------------
+
+Word DataWord(const TableResult& r, std::size_t gridIndex) {
+    const Statistic& s = r.statistics[gridIndex];
+    if (std::isfinite(s.value)) return Word::None;
+    if (s.shown.IsWord()) return s.shown.word;
+    if (!r.CountsAccepted() || !r.dataValuesComputed) return Word::None;
+    return std::isinf(s.value) ? Word::Infinite : Word::NotApplicable;
+}
 
 bool TailEvaluated(double statistic) { return !(std::fabs(statistic) <= 1e-4L); }
 
@@ -624,6 +615,7 @@ void Reset(TableResult& out) {
     out.counts.fill(kNotComputed);
     out.margins = {};
     out.marginsShown = false;
+    out.dataValuesComputed = false;
     out.outcome = Outcome::Complete;
     out.stage = Stage::Done;
     out.message.clear();
@@ -639,6 +631,98 @@ void Reset(TableResult& out) {
     out.intervals.reset();
 }
 
+// The data values: every statistic of the grids from the counts, to double
+// precision, wherever it is defined for the table, whatever stage the
+// window's computation reached (its equal-cells gate and its arithmetic
+// faults belong to the window's design, not to the statistics). Each is
+// written in a form without cancellation: the differences of agreement
+// rates and of observed and expected counts are all A D - B C over a
+// product of margins. An undefined value (0/0) is NaN, an unbounded one an
+// infinity; nothing here raises a fault or throws.
+void DataValues(TableResult& r) {
+    const Ext A = r.counts[0], B = r.counts[1], C = r.counts[2], D = r.counts[3];
+    const Ext R1 = A + B, R2 = C + D, C1 = A + C, C2 = B + D;
+    const Ext N = C1 + C2;  // as the interval section sums it
+    const Ext delta = measures::Delta(A, B, C, D);
+    const auto set = [&r](std::size_t row, Ext v) { r.statistics[row].value = static_cast<double>(v); };
+    const auto probability = [&r](std::size_t row, double p) { r.statistics[row].probability = p; };
+    const bool margins = R1 > 0 && R2 > 0 && C1 > 0 && C2 > 0;
+
+    // N (AD - BC)^2 over the product of the margins.
+    const Ext chiSquare = margins ? N * (delta / R1) * (delta / R2) / (C1 * C2) : kNotComputed;
+    set(kPearson, chiSquare);
+    probability(kPearson, ChiSquareTail(static_cast<double>(chiSquare)));
+    Ext g = kNotComputed;
+    if (margins) {
+        const Ext E[4] = {R1 * C1 / N, R1 * C2 / N, R2 * C1 / N, R2 * C2 / N};
+        g = 2 * (LikelihoodRatioTerm(A, E[0]) + LikelihoodRatioTerm(B, E[1]) + LikelihoodRatioTerm(C, E[2]) +
+                 LikelihoodRatioTerm(D, E[3]));
+    }
+    set(kLikelihoodRatio, g);
+    probability(kLikelihoodRatio, ChiSquareTail(static_cast<double>(g)));
+    set(kPhi, measures::Phi(A, B, C, D));
+    probability(kPhi, ChiSquareTail(static_cast<double>(chiSquare)));  // phi^2 N is the Pearson chi-square
+
+    // A D - B C over its largest value for these margins (of the same sign).
+    const Ext largest = delta >= 0 ? std::min(R1 * C2, C1 * R2) : R1 > C2 ? R2 * C2 : R1 * C1;
+    set(kPhiOverPhiMax, margins ? delta / largest : kNotComputed);
+
+    // Yule's Q and the two-sided normal probability of Q / SE(Q), with
+    // 1 - Q^2 = 4 AD BC / (AD + BC)^2 (no cancellation near |Q| = 1).
+    const Ext ad = A * D, bc = B * C;
+    set(kYuleQ, delta / (ad + bc));
+    if (A > 0 && B > 0 && C > 0 && D > 0) {
+        const Ext z = delta * (ad + bc) / (2 * ad * bc * std::sqrt(1 / A + 1 / B + 1 / C + 1 / D));
+        probability(kYuleQ, TwoSidedNormal(static_cast<double>(z)));
+    }
+
+    set(kJaccard, A / (A + B + C));
+    set(kGIndex, ((A + D) - (B + C)) / N);
+    const Ext m = ((1 + B) + (1 + C)) / 2;
+    set(kBennettB, ((1 + A) * (1 + D) - m * m) / ((1 + A + m) * (1 + D + m)));
+    set(kKappa, measures::Kappa(A, B, C, D));
+
+    // d' from the hit and false-alarm rates (0 and 1 moved just inside, as
+    // the window does) with the exact normal quantile, and the r it implies.
+    if (C1 > 0 && C2 > 0) {
+        double hit = static_cast<double>(A / C1), falseAlarm = static_cast<double>(B / C2);
+        if (hit == 0) hit = 1e-13;
+        if (hit == 1) hit = 0.9999999999999;
+        if (falseAlarm == 0) falseAlarm = 1e-12;
+        if (falseAlarm == 1) falseAlarm = 0.999999999999;
+        const Ext d = Ext{NormalQuantile(hit)} - NormalQuantile(falseAlarm);
+        set(kDPrime, d);
+        const Ext pq = (C1 / N) * (C2 / N);
+        set(kEstimatedR, std::sqrt(d * d / (1 / pq + d * d)));
+    }
+
+    // Rates and improvement over chance: observed agreement less chance
+    // agreement is 2 (AD - BC) / N^2.
+    set(kBaseRate, measures::Proportion(C1, N));
+    // The best agreement the margins allow less chance agreement is
+    // 2 min((A+B)(B+D), (A+C)(C+D)) / N^2.
+    set(kIoc, 200 * delta / (N * N));
+    set(kRioc, 100 * delta / std::min(R1 * C2, C1 * R2));
+    set(kSensitivity, measures::Proportion(A, C1));
+    set(kSpecificity, measures::Proportion(D, C2));
+    // The rates corrected for the selection ratio: (Se - Q) / (1 - Q) is
+    // (AD - BC) / ((A+C)(C+D)), (Sp - (1 - Q)) / Q is (AD - BC) / ((B+D)(A+B)),
+    // each 0 when negative.
+    const auto atLeastZero = [](Ext v) { return v < 0 ? 0 : v; };  // (NaN stays NaN)
+    set(kSensitivityQuality, atLeastZero(delta / (C1 * R2)));
+    set(kSpecificityQuality, atLeastZero(delta / (C2 * R1)));
+    set(kPositivePredictive, measures::Proportion(A, R1));
+    set(kNegativePredictive, measures::Proportion(D, R2));
+    set(kSelectionRatio, measures::Proportion(R1, N));
+    set(kOverallAccuracy, measures::Proportion(A + D, N));
+    set(kFalsePositiveRate, measures::Proportion(B, C2));
+    set(kFalseNegativeRate, measures::Proportion(C, C1));
+    set(kOddsPredicted, A / B);
+    set(kOddsNotPredicted, C / D);
+    set(kOddsRatio, measures::OddsRatio(A, B, C, D));
+    set(kRelativeRisk, measures::RelativeRisk(A, B, C, D));
+}
+
 template <typename Reader>
 void Compute(TableResult& out, const Reader& read, const ComputeOptions& options) {
     Reset(out);
@@ -649,6 +733,18 @@ void Compute(TableResult& out, const Reader& read, const ComputeOptions& options
         out.outcome = Outcome::Error;
         out.message = fault.what();
         out.fault = fault.fault();
+    } catch (const std::exception& e) {
+        // No failure of one table ends a batch or the program: it is this
+        // table's error, with its reason.
+        out.outcome = Outcome::Error;
+        out.message = std::string("The computation failed: ") + e.what();
+    } catch (...) {
+        out.outcome = Outcome::Error;
+        out.message = "The computation failed";
+    }
+    if (options.dataValues && out.CountsAccepted()) {
+        DataValues(out);
+        out.dataValuesComputed = true;
     }
 }
 

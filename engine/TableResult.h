@@ -71,11 +71,13 @@ struct Statistic {
     Value shown;             // the value column as the window shows it
     Value shownProbability;  // the probability column, for rows with one
     // The statistic and its probability to double precision, where a data
-    // consumer reads them: the upper chi-square tail with one degree of
-    // freedom, the two-sided normal probability of Yule's Q over its standard
-    // error, and d' and the r estimated from it with the exact normal
-    // quantile (the window keeps its own approximations). NaN when not
-    // computed or when the value is a word.
+    // consumer reads them, wherever the statistic is defined for the table,
+    // whatever stage the window's computation reached: the upper chi-square
+    // tail with one degree of freedom, the two-sided normal probability of
+    // Yule's Q over its standard error, and d' and the r estimated from it
+    // with the exact normal quantile (the window keeps its own
+    // approximations). NaN when not computed or undefined (0/0), an
+    // infinity when unbounded.
     double value = kNotComputed;
     double probability = kNotComputed;
 };
@@ -125,6 +127,7 @@ struct TableResult {
     FloatFault fault = FloatFault::InvalidOperation;  // when the outcome is Error
 
     std::array<Statistic, kGridRowCount> statistics;
+    bool dataValuesComputed = false;  // Statistic::value and probability
     WorkingValues working;
     // Warnings: every zero count, and an expected frequency below 3 (known
     // once the expected frequencies are).
@@ -139,6 +142,12 @@ struct TableResult {
     bool CountsAccepted() const { return Completed(Stage::NegativeCheck); }
     const Statistic& operator[](std::size_t gridIndex) const { return statistics[gridIndex]; }
 };
+
+// The word the data give beside a grid statistic whose value is not a
+// number: the window's word where the window shows one, "Infinite" for an
+// unbounded value, "n/a" for an undefined one; None where the value is a
+// number or was not computed.
+Word DataWord(const TableResult& r, std::size_t gridIndex);
 
 // Reads count A, B, C or D (0 to 3) as typed, when the computation needs it.
 using CountReader = std::function<std::string(int cell)>;

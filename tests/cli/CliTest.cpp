@@ -795,104 +795,98 @@ std::map<std::string, Cell> ExpectedColumns(const std::array<std::string, 4>& gi
     }
     e["ratio_half_added"] = Txt(section.halfAdded ? "TRUE" : "FALSE");
 
-    if (R1 == 0 || R2 == 0 || C1 == 0 || C2 == 0) {
-        e["outcome"] = Txt("error");
-        e["message"] = Txt("Invalid floating point operation");
-        e["stage"] = Txt("chi_square");
-        return e;
-    }
+    // The window stops at a zero margin (0/0 in the Pearson chi-square) and
+    // at the equal-cells gate; the data columns do not.
+    const bool windowFault = R1 == 0 || R2 == 0 || C1 == 0 || C2 == 0;
     const bool equal = A == B && B == C && C == D;
-    e["outcome"] = Txt(equal ? "equal_cells" : "complete");
-    e["stage"] = Txt(equal ? "equal_cells_gate" : "done");
+    e["outcome"] = Txt(windowFault ? "error" : equal ? "equal_cells" : "complete");
+    if (windowFault) e["message"] = Txt("Invalid floating point operation");
+    e["stage"] = Txt(windowFault ? "chi_square" : equal ? "equal_cells_gate" : "done");
 
+    // A statistic where it is defined; else empty, with the word beside it
+    // (for the rows that have one): the window's where the window shows it,
+    // "Infinite" for an unbounded value, "n/a" for an undefined one.
+    const auto put = [&](const std::string& key, long double v, const char* windowWord = nullptr) {
+        if (std::isfinite(v)) {
+            e[key] = Num(v);
+        } else if (windowWord) {
+            e[key + "_word"] = Txt(!windowFault ? windowWord : std::isinf(v) ? "Infinite" : "n/a");
+        }
+    };
+    const auto p1 = [&](const std::string& key, long double statistic) {
+        if (std::isfinite(statistic)) e[key + "_p"] = Num(std::erfc(std::sqrt(statistic / 2)));
+    };
     const long double delta = A * D - B * C;
     const long double chi2 = N * delta * delta / (R1 * R2 * C1 * C2);
-    e["pearson_chi_square"] = Num(chi2);
-    const bool anyZero = A == 0 || B == 0 || C == 0 || D == 0;
-    long double g = 0;
-    if (anyZero) {
-        e["likelihood_ratio_word"] = Txt("Invalid");
-    } else {
-        for (int i = 0; i < 4; ++i) g += 2 * x[i] * std::log(x[i] / E[i]);
-        e["likelihood_ratio"] = Num(g);
+    put("pearson_chi_square", chi2);
+    p1("pearson_chi_square", chi2);
+    // G^2 with 0 ln 0 = 0.
+    long double g = windowFault ? NAN : 0;
+    for (int i = 0; i < 4 && !windowFault; ++i) {
+        if (x[i] > 0) g += 2 * x[i] * std::log(x[i] / E[i]);
     }
+    put("likelihood_ratio", g, "Invalid");
+    p1("likelihood_ratio", g);
     const long double phi = delta / std::sqrt(R1 * R2 * C1 * C2);
-    e["phi"] = Num(phi);
+    put("phi", phi);
+    p1("phi", chi2);
     const long double p = R1 / N, q = C1 / N;
     const long double phiMax = phi >= 0 ? std::sqrt(std::min(p, q) * (1 - std::max(p, q)) /
                                                     (std::max(p, q) * (1 - std::min(p, q))))
                                         : (p + q <= 1 ? std::sqrt(p * q / ((1 - p) * (1 - q)))
                                                       : std::sqrt((1 - p) * (1 - q) / (p * q)));
-    e["phi_over_phi_max"] = Num(phi / phiMax);
-    e["jaccard"] = Num(A / (A + B + C));
-    e["g_index"] = Num(((A + D) - (B + C)) / N);
+    put("phi_over_phi_max", phi / phiMax, "Invalid");
+    put("jaccard", A / (A + B + C));
+    put("g_index", ((A + D) - (B + C)) / N);
     const long double m = ((1 + B) + (1 + C)) / 2;
-    e["bennett_b"] = Num(((1 + A) * (1 + D) - m * m) / ((1 + A + m) * (1 + D + m)));
+    put("bennett_b", ((1 + A) * (1 + D) - m * m) / ((1 + A + m) * (1 + D + m)));
     // Agreement beyond chance, each as one difference of products of counts
     // (exact for these counts), so that no agreement is exactly 0.
     const long double observed = (A + D) * N, chance = R1 * C1 + R2 * C2;
-    e["kappa"] = Num((observed - chance) / (N * N - chance));
-    e["base_rate"] = Num(C1 / N);
-    e["ioc"] = Num((observed - chance) / (N * N) * 100);
+    put("kappa", (observed - chance) / (N * N - chance));
+    put("base_rate", C1 / N);
+    put("ioc", (observed - chance) / (N * N) * 100);
     const long double best = (std::min(R1, C1) + std::min(R2, C2)) * N;
-    e["rioc"] = Num((observed - chance) / (best - chance) * 100);
-    const long double selection = R1 / N;
-    e["sensitivity"] = Num(A / C1);
-    e["sensitivity_quality"] = Num(std::max<long double>(0, (A * N - R1 * C1) / (C1 * R2)));
-    e["specificity"] = Num(D / C2);
-    e["specificity_quality"] = Num(std::max<long double>(0, (D * N - R2 * C2) / (C2 * R1)));
-    e["positive_predictive"] = Num(A / R1);
-    e["negative_predictive"] = Num(D / R2);
-    e["selection_ratio"] = Num(selection);
-    e["overall_accuracy"] = Num((A + D) / N);
-    if (equal) return e;  // nothing past the gate
-
-    e["pearson_chi_square_p"] = Num(std::erfc(std::sqrt(chi2 / 2)));
-    if (!anyZero) e["likelihood_ratio_p"] = Num(std::erfc(std::sqrt(g / 2)));
-    e["phi_p"] = Num(std::erfc(std::sqrt(phi * phi * N / 2)));
-    if (C == 0) {
-        e["relative_risk_word"] = Txt("Infinite");
-    } else {
-        e["relative_risk"] = Num((A / R1) / (C / R2));
-    }
-    const bool oddsPredicted = A != 0 && B != 0, oddsNotPredicted = C != 0 && D != 0;
-    if (oddsPredicted) {
-        e["odds_predicted"] = Num(A / B);
-    } else {
-        e["odds_predicted_word"] = Txt("No Odds");
-    }
-    if (oddsNotPredicted) {
-        e["odds_not_predicted"] = Num(C / D);
-    } else {
-        e["odds_not_predicted_word"] = Txt("No Odds");
-    }
-    if (oddsPredicted && oddsNotPredicted) {
-        const long double Q = delta / (A * D + B * C);
-        e["odds_ratio"] = Num(A * D / (B * C));
-        e["yule_q"] = Num(Q);
+    put("rioc", (observed - chance) / (best - chance) * 100);
+    const auto atLeastZero = [](long double v) { return v < 0 ? 0 : v; };
+    put("sensitivity", A / C1);
+    put("sensitivity_quality", atLeastZero((A * N - R1 * C1) / (C1 * R2)));
+    put("specificity", D / C2);
+    put("specificity_quality", atLeastZero((D * N - R2 * C2) / (C2 * R1)));
+    put("positive_predictive", A / R1);
+    put("negative_predictive", D / R2);
+    put("selection_ratio", R1 / N);
+    put("overall_accuracy", (A + D) / N);
+    put("relative_risk", (A / R1) / (C / R2), "Infinite");
+    put("odds_predicted", A / B, "No Odds");
+    put("odds_not_predicted", C / D, "No Odds");
+    put("odds_ratio", A * D / (B * C), "Invalid");
+    const long double Q = delta / (A * D + B * C);
+    put("yule_q", Q, "Invalid");
+    if (A > 0 && B > 0 && C > 0 && D > 0) {
         const long double z = Q / (0.5L * (1 - Q * Q) * std::sqrt(1 / A + 1 / B + 1 / C + 1 / D));
         e["yule_q_p"] = Num(2 * NormalUpperTail(std::fabs(z)));
-    } else {
-        e["odds_ratio_word"] = Txt("Invalid");
-        e["yule_q_word"] = Txt("Invalid");
     }
     // d' with the exact quantile, the proportions 0 and 1 moved just inside.
-    long double hit = double(A / C1), falseAlarm = double(B / C2);
-    if (hit == 0) hit = 1e-13;
-    if (hit == 1) hit = 0.9999999999999;
-    if (falseAlarm == 0) falseAlarm = 1e-12;
-    if (falseAlarm == 1) falseAlarm = 0.999999999999;
-    const long double d = Quantile(hit) - Quantile(falseAlarm);
-    e["d_prime"] = Num(d);
-    e["estimated_r"] = Num(std::sqrt(d * d / (1 / (q * (1 - q)) + d * d)));
-    e["false_positive_rate"] = Num(B / C2);
-    e["false_negative_rate"] = Num(C / C1);
+    if (C1 > 0 && C2 > 0) {
+        long double hit = double(A / C1), falseAlarm = double(B / C2);
+        if (hit == 0) hit = 1e-13;
+        if (hit == 1) hit = 0.9999999999999;
+        if (falseAlarm == 0) falseAlarm = 1e-12;
+        if (falseAlarm == 1) falseAlarm = 0.999999999999;
+        const long double d = Quantile(hit) - Quantile(falseAlarm);
+        put("d_prime", d);
+        put("estimated_r", std::sqrt(d * d / (1 / (q * (1 - q)) + d * d)));
+    }
+    put("false_positive_rate", B / C2);
+    put("false_negative_rate", C / C1);
     return e;
 }
 
 // Tables with each kind of word, the gate, a zero margin, a fractional count
-// and a refusal: every column is the statistic its name says, or empty with
-// the window's word beside it, or empty because it was not computed.
+// and a refusal: every column is the statistic its name says wherever it is
+// defined (past the window's equal-cells gate and its faults too), or empty
+// with its word beside it, or empty because the counts were refused.
 TEST(Batch, EveryDataColumnIsTheStatisticItsNameSays) {
     const std::vector<std::array<std::string, 4>> tables = {
         {"10", "0", "3", "12"}, {"10", "5", "0", "12"}, {"0", "5", "3", "12"}, {"5", "5", "5", "5"},
@@ -954,13 +948,13 @@ TEST(Batch, EveryDataColumnIsTheStatisticItsNameSays) {
 // --columns: the named columns only, in the order named, with the values of
 // the full output; for one table a flat JSON object.
 TEST(Columns, SelectsColumnsByNameForABatchAndForOneTable) {
-    const std::string input = "id,A,B,C,D\nm1,10,5,3,12\nm2,0,5,3,12\n";
+    const std::string input = "id,A,B,C,D\nm1,10,5,3,12\nm2,10,0,3,12\n";
     const CliRun all = Cli({"--batch", "-", "--quiet"}, input);
-    const CliRun some = Cli({"--batch", "-", "--quiet", "--columns", "kappa_upper,id,kappa,yule_q_word,fisher_p"}, input);
+    const CliRun some = Cli({"--batch", "-", "--quiet", "--columns", "kappa_upper,id,kappa,odds_ratio_word,fisher_p"}, input);
     ASSERT_EQ(some.status, 0) << some.err;
     const auto full = CsvRecords(all.out), chosen = CsvRecords(some.out);
     ASSERT_EQ(chosen.size(), 3u);
-    EXPECT_EQ(chosen[0], (std::vector<std::string>{"kappa_upper", "id", "kappa", "yule_q_word", "fisher_p"}));
+    EXPECT_EQ(chosen[0], (std::vector<std::string>{"kappa_upper", "id", "kappa", "odds_ratio_word", "fisher_p"}));
     for (std::size_t c = 0; c < chosen[0].size(); ++c) {
         const auto at = std::find(full[0].begin(), full[0].end(), chosen[0][c]) - full[0].begin();
         for (std::size_t row = 1; row < 3; ++row) {
@@ -969,12 +963,12 @@ TEST(Columns, SelectsColumnsByNameForABatchAndForOneTable) {
     }
     EXPECT_EQ(chosen[2][3], "Invalid");
 
-    const CliRun json = Cli({"--batch", "-", "--quiet", "--json", "--columns", "id,kappa,yule_q_word"}, input);
+    const CliRun json = Cli({"--batch", "-", "--quiet", "--json", "--columns", "id,kappa,odds_ratio_word"}, input);
     const auto lines = JsonLines(json.out);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[1]["id"], "m2");
-    EXPECT_TRUE(lines[0]["yule_q_word"].is_null());
-    EXPECT_EQ(lines[1]["yule_q_word"], "Invalid");
+    EXPECT_TRUE(lines[0]["odds_ratio_word"].is_null());
+    EXPECT_EQ(lines[1]["odds_ratio_word"], "Invalid");
 
     const CliRun one = Cli({"--json", "--columns", "pearson_chi_square,pearson_chi_square_p,expected_below_3", "--",
                             "10", "5", "3", "12"});
@@ -1068,8 +1062,9 @@ TEST(Columns, AskOnlyForWhatTheyNeed) {
         return std::string(o.intervals ? "i" : "-") + ((o.interval.rows & exact) != 0 ? "e" : "-") +
                ((o.interval.rows & kConditionalOddsRatioRows) != 0 ? "c" : "-") + (o.dataValues ? "d" : "-");
     };
-    EXPECT_EQ(need({"A", "kappa", "sensitivity", "odds_ratio_word"}), "----");
-    EXPECT_EQ(need({"kappa", "kappa_lower", "sensitivity_upper"}), "i---");
+    EXPECT_EQ(need({"A", "outcome", "zero_cells", "n"}), "----");
+    EXPECT_EQ(need({"A", "kappa", "sensitivity", "odds_ratio_word"}), "---d");
+    EXPECT_EQ(need({"kappa_lower", "sensitivity_upper"}), "i---");
     EXPECT_EQ(need({"fisher_p"}), "ie--");
     EXPECT_EQ(need({"fisher_p_less"}), "ie--");
     EXPECT_EQ(need({"yates_p", "risk_difference", "nnt_upper"}), "i---");

@@ -3,10 +3,10 @@
 // fractional counts, large counts). The tolerances of the values the window
 // shows are those of the approximations it makes on purpose: the 1e-6
 // tolerance of the chi-square tail iterations, the rational normal quantile
-// of Abramowitz and Stegun 26.2.22 (error below 3e-3, so d' within 6e-3) and
-// their normal tail 26.2.17 (below 7.5e-8). The data values (accurate
-// probabilities, d' from the exact quantile) must agree to near double
-// precision. The point is to catch a wrong formula, not to restate one.
+// of Abramowitz and Stegun 26.2.22 (error below 3e-3, so d' within 6e-3).
+// The data values (the statistics in forms without cancellation, accurate
+// probabilities, d' from the exact quantile) and Yule's Q probability must
+// agree to near double precision. The point is to catch a wrong formula, not to restate one.
 
 #include <gtest/gtest.h>
 
@@ -104,9 +104,12 @@ TEST(Differential, StatisticsAgreeWithTextbookFormulas) {
         // the tail evaluation alone.
         ExpectClose(ShownP(r, kPearson), pearson <= 1e-4 ? 1.0 : ChiSquareTail1(pearson), 2e-6, 6e-8,
                     "Pearson probability");
-        // The data's probability is the tail to double precision.
-        ExpectClose(r[kPearson].probability, ChiSquareTail1(pearson), 1e-13, 1e-300, "Pearson accurate probability");
-        ExpectClose(r[kPhi].probability, ChiSquareTail1(r.working.phiChiSq), 1e-13, 1e-300, "phi accurate probability");
+        // The data's statistic to double precision, and its tail (phi^2 N is
+        // the same statistic).
+        ExpectClose(r[kPearson].value, chi2, 1e-14, 1e-300, "Pearson chi-square data value");
+        ExpectClose(r[kPearson].probability, ChiSquareTail1(r[kPearson].value), 1e-13, 1e-300,
+                    "Pearson accurate probability");
+        ExpectClose(r[kPhi].probability, r[kPearson].probability, 0, 0, "phi accurate probability");
         const double phi = double(ad_bc / std::sqrt(R1 * R2 * C1 * C2));
         ExpectClose(Shown(r, kPhi), phi, 1e-9, 1e-15, "phi");
 
@@ -121,12 +124,24 @@ TEST(Differential, StatisticsAgreeWithTextbookFormulas) {
             ExpectClose(lr, double(2 * g), 1e-7, 1e-9 + 8 * double(N) * 0x1p-53, "likelihood ratio");
             ExpectClose(ShownP(r, kLr), lr <= 1e-4 ? 1.0 : ChiSquareTail1(lr), 2e-6, 6e-8,
                         "likelihood-ratio probability");
-            ExpectClose(r[kLr].probability, ChiSquareTail1(lr), 1e-13, 1e-300, "likelihood-ratio accurate probability");
+            // The data's G^2 has no such error: its terms are never negative.
+            ExpectClose(r[kLr].value, double(2 * g), 1e-12, double(N) * 1e-17, "likelihood-ratio data value");
+            ExpectClose(r[kLr].probability, ChiSquareTail1(r[kLr].value), 1e-13, 1e-300,
+                        "likelihood-ratio accurate probability");
         }
 
         // Kappa = (po - pe) / (1 - pe) with pe from the margins.
         const LD po = (A + D) / N, pe = (R1 * C1 + R2 * C2) / (N * N);
         ExpectClose(Shown(r, GridIndex("kappa")), double((po - pe) / (1 - pe)), 1e-9, 1e-12, "kappa");
+        {
+            // The data's kappa against the textbook form in quadruple
+            // precision (113 bits: po - pe keeps its digits for these counts).
+            using Q = __float128;
+            const Q a = t.a, b = t.b, c = t.c, d = t.d, n = (a + b) + (c + d);
+            const Q qpo = (a + d) / n, qpe = ((a + b) * (a + c) + (c + d) * (b + d)) / (n * n);
+            ExpectClose(r[GridIndex("kappa")].value, double((qpo - qpe) / (1 - qpe)), 4e-16, 1e-300,
+                        "kappa data value");
+        }
 
         // Improvement over chance, and relative to the best accuracy the
         // margins allow: (min(R1, C1) + min(R2, C2)) / N.
@@ -157,15 +172,13 @@ TEST(Differential, StatisticsAgreeWithTextbookFormulas) {
                 // 1 - Q^2 cancels when Q is near 1: Q stored as a double leaves
                 // z with a relative error up to about 1e-16 / (1 - |Q|).
                 ExpectClose(r.working.yuleQZ, z, 1e-9 + 4e-16 / double(1 - std::fabs(Q)), 1e-12, "z of Yule's Q");
-                // The data's probability: two-sided, at the program's own z.
-                ExpectClose(r[kQ].probability, 2 * NormalTail(std::fabs(r.working.yuleQZ)), 1e-13, 1e-300,
+                // The data's probability: two-sided at z (whose relative error
+                // of about 1e-16 moves a tail of z = 20 by about z^2 1e-16).
+                ExpectClose(r[kQ].probability, 2 * NormalTail(std::fabs(z)), 1e-11, 1e-300,
                             "accurate probability of Yule's Q");
-                // Without the small-z adjustment, the probability is half the
-                // normal upper tail of |z| (capped at 5.612).
-                if (std::fabs(z) >= 2.8) {
-                    ExpectClose(ShownP(r, kQ), NormalTail(std::min(std::fabs(z), 5.612)) / 2, 0, 1e-7,
-                                "probability of Yule's Q");
-                }
+                // The window shows the same two-sided probability, at its own z.
+                ExpectClose(ShownP(r, kQ), 2 * NormalTail(std::fabs(r.working.yuleQZ)), 1e-13, 1e-300,
+                            "probability of Yule's Q");
             }
         }
         if (C > 0) ExpectClose(Shown(r, GridIndex("relative_risk")), double((A / R1) / (C / R2)), 1e-12, 0, "relative risk");

@@ -251,7 +251,7 @@ TEST(Compute, SetsSignColoursBeforeTextsAndTheQProbabilityColourAfter) {
                   w.IndexOf("text " + cell + "=" + w.Cell(rg1, 2, row)));
     }
     EXPECT_EQ(w.IndexOf("text rg1(1,2)=  6.9464") + 1, w.IndexOf("colour rg1(1,2)=0"));
-    EXPECT_EQ(w.IndexOf("text rg1(2,5)=0.0000008") + 1, w.IndexOf("colour rg1(2,5)=16711680"));
+    EXPECT_EQ(w.IndexOf("text rg1(2,5)=0.0000033") + 1, w.IndexOf("colour rg1(2,5)=16711680"));
     // Pearson and base rate are never coloured (the window interface can
     // colour no rg2 cell at all).
     EXPECT_FALSE(w.ColourEverSet(1, 1));

@@ -237,7 +237,7 @@ TEST(ReportDocument, SummaryTableCopiesTheGridsRowByRow) {
         {2, "Likelihood Ratio ", "  6.9464", "0.0083988"},
         {3, "Pearson r/Phi ", "  0.4709", "0.0099068"},
         {4, "Phi/Phi-Max ", "  0.5385", ""},
-        {5, "Yule's Q (Gamma) ", "  0.7778", "0.0000008"},
+        {5, "Yule's Q (Gamma) ", "  0.7778", "0.0000033"},
         {6, "Jaccard ", "  0.5556", ""},
         {7, "G-Index (Hamman) ", "  0.4667", ""},
         {8, "Bennett's B-Index ", "  0.4097", ""},
