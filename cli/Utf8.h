@@ -37,13 +37,13 @@ inline std::size_t Utf8Sequence(std::string_view s, std::size_t i) {
 
 inline constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";  // U+FFFD
 
-// Whether a field is written as it is in CSV and TSV: well-formed UTF-8
-// without NUL. (pandas refuses a file that is not UTF-8; R reads a row with
-// a NUL as missing values.)
-inline bool WrittenAsIs(std::string_view s) {
+// Whether `s` is well-formed UTF-8, and without NUL unless allowed (CSV and
+// TSV write a field as it is only then: pandas refuses a file that is not
+// UTF-8, and R reads a row with a NUL as missing values).
+inline bool ValidUtf8(std::string_view s, bool nulAllowed) {
     for (std::size_t i = 0; i < s.size();) {
         const auto c = static_cast<unsigned char>(s[i]);
-        if (c == 0) return false;
+        if (c == 0 && !nulAllowed) return false;
         if (c < 0x80) {
             ++i;
             continue;

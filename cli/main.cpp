@@ -24,6 +24,7 @@
 #include "Columns.h"
 #include "CsvReader.h"
 #include "Output.h"
+#include "Utf8.h"
 
 namespace {
 
@@ -60,12 +61,14 @@ const char kUsage[] =
     "                odds_ratio_midp), which cost far more than the rest; one\n"
     "                table always has them\n"
     "  --            end of options: what follows is counts, even \"-5\" or \"\"\n"
-    "  --help        this text\n"
+    "  -h, --help    this text\n"
+    "  --version     the program's version\n"
     "\n"
     "Exit status: 0 when the table was computed (or every batch row was read),\n"
     "2 when a count was refused (the message is on standard error), 3 when an\n"
     "arithmetic fault ended the computation (all four counts zero among them),\n"
-    "1 for a usage or input error, 4 when the output could not be written.\n"
+    "1 for a usage or input error, 4 when the output could not be written. A\n"
+    "closed pipe ends it by SIGPIPE, as it does other filters.\n"
     "\n"
     "Examples:\n"
     "  quorvane-cli 10 5 3 12\n"
@@ -75,6 +78,7 @@ const char kUsage[] =
 
 struct Options {
     bool json = false, tsv = false, quiet = false, exactOr = false;
+    bool levelGiven = false, methodGiven = false;
     IntervalOptions intervals;
     std::string batch;
     std::vector<std::string> counts;
@@ -116,7 +120,15 @@ std::optional<std::vector<Column>> ChooseColumns(const Options& o, const std::ve
             if (!batch || o.exactOr || !IsExactOddsRatioColumn(c)) chosen.push_back(c);
         }
     } else {
-        for (const std::string& name : *o.columns) {
+        for (std::size_t k = 0; k < o.columns->size(); ++k) {
+            const std::string& name = (*o.columns)[k];
+            for (std::size_t j = 0; j < k; ++j) {
+                if (Lower((*o.columns)[j]) == Lower(name)) {
+                    std::fprintf(stderr, "quorvane-cli: --columns names \"%s\" twice%s\n", name.c_str(),
+                                 (*o.columns)[j] == name ? "" : " (ignoring case)");
+                    return std::nullopt;
+                }
+            }
             const auto pass = std::find(passNames.begin(), passNames.end(), name);
             if (pass != passNames.end()) {
                 chosen.push_back({name, ColumnKind::Passed, static_cast<std::uint32_t>(pass - passNames.begin())});
@@ -255,6 +267,7 @@ struct Row {
     std::array<std::string, 4> counts;
     std::string problem;  // a row that could not be read: its message
     Outcome outcome = Outcome::Complete;
+    int altered = 0;      // written fields with bytes replaced by U+FFFD
 };
 
 // Rows read together and computed together; the objects are reused from
@@ -275,6 +288,14 @@ public:
         const auto columns = ChooseColumns(o_, passNames_);
         if (!columns) return 1;
         columns_ = *columns;
+        // Which of the input's fields are written, for counting those whose
+        // bytes had to be replaced.
+        writtenPass_.assign(passNames_.size(), o_.json && !o_.columns);
+        writesCounts_ = o_.json && !o_.columns;
+        for (const Column& c : columns_) {
+            if (c.kind == ColumnKind::Passed) writtenPass_[c.index] = true;
+            if (c.kind == ColumnKind::Given) writesCounts_ = true;
+        }
         // A full JSON line has every statistic; columns need what they need.
         if (o_.json && !o_.columns) {
             options_ = ComputeOptions{};
@@ -330,6 +351,12 @@ public:
         if (progress_) Progress(true);
         std::fprintf(stderr, "quorvane-cli: %lld rows: %lld refused, %lld failed, %lld unreadable\n", done_, refused_,
                      failed_, unreadable_);
+        if (altered_ > 0) {
+            std::fprintf(stderr,
+                         "quorvane-cli: %lld fields held bytes that are not UTF-8%s; each such byte is written as "
+                         "U+FFFD\n",
+                         altered_, o_.json ? "" : " or NUL");
+        }
         return unreadable_ == 0 ? 0 : 1;
     }
 
@@ -390,6 +417,28 @@ private:
                 return 1;
             }
         }
+        // Names that differ only by case are one column to SQLite, to R's
+        // data frames on some systems and to spreadsheets; an input column
+        // named like an output column would stand for a statistic it is not.
+        for (std::size_t k = 0; k < passNames_.size(); ++k) {
+            const std::string lower = Lower(passNames_[k]);
+            for (std::size_t j = 0; j < k; ++j) {
+                if (Lower(passNames_[j]) == lower) {
+                    std::fprintf(stderr, "quorvane-cli: line 1: the header names column \"%s\" twice%s\n",
+                                 passNames_[k].c_str(), passNames_[j] == passNames_[k] ? "" : " (ignoring case)");
+                    return 1;
+                }
+            }
+            for (const Column& c : DataColumns()) {
+                if (Lower(c.name) == lower) {
+                    std::fprintf(stderr,
+                                 "quorvane-cli: line 1: the input's column \"%s\" has the name of an output column "
+                                 "(\"%s\"); rename it, since output names are unique ignoring case\n",
+                                 passNames_[k].c_str(), c.name.c_str());
+                    return 1;
+                }
+            }
+        }
         inputColumns_ = names.size();
         return 0;
     }
@@ -438,13 +487,20 @@ private:
                 row.problem = "line " + std::to_string(line) + ": " + std::to_string(fields_.size()) +
                               " fields where the header has " + std::to_string(inputColumns_);
             }
+            row.altered = 0;
+            // (JSON escapes a NUL; CSV and TSV readers stop at one.)
+            const auto altered = [this](const std::string& f) { return !ValidUtf8(f, /*nulAllowed=*/o_.json); };
             if (row.problem.empty()) {
-                for (std::size_t k = 0; k < 4; ++k) row.counts[k].swap(fields_[static_cast<std::size_t>(countColumn_[k])]);
+                for (std::size_t k = 0; k < 4; ++k) {
+                    row.counts[k].swap(fields_[static_cast<std::size_t>(countColumn_[k])]);
+                    if (writesCounts_ && altered(row.counts[k])) ++row.altered;
+                }
             }
             for (std::size_t i = 0; i < passColumns_.size(); ++i) {
                 const std::size_t col = passColumns_[i];
                 if (col < fields_.size()) {
                     row.passed[i].swap(fields_[col]);
+                    if (writtenPass_[i] && altered(row.passed[i])) ++row.altered;
                 } else {
                     row.passed[i].clear();
                 }
@@ -496,6 +552,7 @@ private:
         if (!out.Flush()) return false;
         for (std::size_t i = 0; i < c.count; ++i) {
             const Row& r = c.rows[i];
+            altered_ += r.altered;
             if (!r.problem.empty()) {
                 ++unreadable_;
                 std::fprintf(stderr, "quorvane-cli: %s\n", r.problem.c_str());
@@ -540,7 +597,9 @@ private:
     int readError_ = 0;
     long readErrorLine_ = 0;
     std::chrono::steady_clock::time_point started_, lastProgress_;
-    long long done_ = 0, refused_ = 0, failed_ = 0, unreadable_ = 0;
+    long long done_ = 0, refused_ = 0, failed_ = 0, unreadable_ = 0, altered_ = 0;
+    std::vector<bool> writtenPass_;
+    bool writesCounts_ = false;
 };
 
 int BatchRun(const Options& o) {
@@ -584,8 +643,11 @@ int main(int argc, char** argv) {
         const std::string a = argv[i];
         if (!optionsEnded && a == "--") {
             optionsEnded = true;
-        } else if (!optionsEnded && a == "--help") {
+        } else if (!optionsEnded && (a == "--help" || a == "-h")) {
             out.Write(kUsage);
+            return out.Close() ? 0 : out.Report();
+        } else if (!optionsEnded && a == "--version") {
+            out.Write("quorvane-cli " QUORVANE_VERSION "\n");
             return out.Close() ? 0 : out.Report();
         } else if (!optionsEnded && a == "--json") {
             o.json = true;
@@ -594,9 +656,12 @@ int main(int argc, char** argv) {
         } else if (!optionsEnded && a == "--quiet") {
             o.quiet = true;
         } else if (!optionsEnded && a == "--columns") {
+            if (o.columns) return Usage("--columns is given twice");
             if (i + 1 >= argc) return Usage("--columns needs a list of column names");
             o.columns = SplitList(argv[++i]);
         } else if (!optionsEnded && a == "--level") {
+            if (o.levelGiven) return Usage("--level is given twice");
+            o.levelGiven = true;
             if (i + 1 >= argc) return Usage("--level needs a confidence level in per cent, e.g. --level 99");
             const std::optional<int> level = ParseLevel(argv[++i]);
             if (!level) {
@@ -606,6 +671,8 @@ int main(int argc, char** argv) {
             }
             o.intervals.levelTenths = *level;
         } else if (!optionsEnded && a == "--proportion-method") {
+            if (o.methodGiven) return Usage("--proportion-method is given twice");
+            o.methodGiven = true;
             const std::string method = i + 1 < argc ? argv[++i] : "";
             if (method == "wilson") {
                 o.intervals.proportions = ProportionMethod::Wilson;
@@ -617,6 +684,7 @@ int main(int argc, char** argv) {
         } else if (!optionsEnded && a == "--exact-or") {
             o.exactOr = true;
         } else if (!optionsEnded && a == "--batch") {
+            if (!o.batch.empty()) return Usage("--batch is given twice");
             if (i + 1 >= argc) return Usage("--batch needs a file name (or - for standard input)");
             o.batch = argv[++i];
         } else if (!optionsEnded && a.size() > 2 && a.compare(0, 2, "--") == 0) {
@@ -625,6 +693,7 @@ int main(int argc, char** argv) {
             o.counts.push_back(a);
         }
     }
+    if (o.json && o.tsv) return Usage("--json and --tsv are two output formats: give one");
     if (!o.batch.empty()) {
         if (!o.counts.empty()) return Usage("give either four counts or --batch, not both");
         return BatchRun(o);

@@ -60,9 +60,12 @@ Estimate ClopperPearson(Ext x, Ext n, Ext halfAlpha) {
         x == n ? 1.0 : Guarded([&] { return boost::math::ibetac_inv(xd + 1, nd - xd, tail, QuietPolicy()); });
     return {Stored(measures::Proportion(x, n)), lower, upper};
 }
-// Beyond 2^53 not every whole number is a double: a count there is no
-// count an exact method can take as given.
-constexpr Ext kLargestExactCount = 9007199254740992.0L;
+// The beta quantiles' cost grows with n (about 0.3 ms at most for n near
+// 2^31, 30 ms near 1e14, and without bound beyond 2^53, where not every
+// whole number is a double): Clopper-Pearson limits are worked out up to
+// the exact tests' limit, and are n/a beyond it, where they and the Wilson
+// limits agree to many digits anyway.
+constexpr Ext kLargestExactCount = kLargestN;
 
 // A ratio and its interval exp(ln r -+ z se). (The logarithm and the
 // exponentials in double precision: good to an ulp or two, and several times

@@ -92,7 +92,7 @@ enum class MethodNote : std::uint8_t {
     NeedsWholeCounts,   // an exact method with a fractional count: n/a
     TooLarge,           // an exact test with N above 2147483647: n/a
     PairTooLarge,       // McNemar's test with B + C above 2147483647: n/a
-    CountTooLarge,      // Clopper-Pearson with n above 2^53, where not every count is a double: n/a
+    CountTooLarge,      // Clopper-Pearson with n above 2147483647: n/a
     EvaluationFailed,   // an exact test whose evaluation failed: n/a
     ClopperPearson,     // a proportion row with Clopper-Pearson limits
     IncludesInfinity,   // the number needed to treat when the RD interval holds 0

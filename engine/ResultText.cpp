@@ -80,7 +80,7 @@ std::string MethodText(const IntervalRowInfo& row, MethodNote note) {
         case MethodNote::NeedsWholeCounts: return "needs whole counts";
         case MethodNote::TooLarge: return "N above 2147483647";
         case MethodNote::PairTooLarge: return "B + C above 2147483647";
-        case MethodNote::CountTooLarge: return "n above 2^53";
+        case MethodNote::CountTooLarge: return "n above 2147483647";
         case MethodNote::EvaluationFailed: return "the evaluation failed";
         case MethodNote::ClopperPearson: return ProportionMethodText(ProportionMethod::ClopperPearson);
         case MethodNote::IncludesInfinity: return "Altman; interval includes infinity";

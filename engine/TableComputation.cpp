@@ -743,8 +743,14 @@ void Compute(TableResult& out, const Reader& read, const ComputeOptions& options
         out.message = "The computation failed";
     }
     if (options.dataValues && out.CountsAccepted()) {
-        DataValues(out);
-        out.dataValuesComputed = true;
+        try {
+            DataValues(out);
+            out.dataValuesComputed = true;
+        } catch (...) {
+            // (Nothing in it throws; should that change, it is this table's error.)
+            out.outcome = Outcome::Error;
+            out.message = "The computation failed";
+        }
     }
 }
 

@@ -192,6 +192,23 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"arithmetic_error", {"0", "0", "0", "0"}, 3,
                  {"Margins       A+C = 0   B+D = 0   A+B = 0   C+D = 0   N = 0", "Error: Invalid floating point operation."},
                  "Invalid floating point operation.\n"},
+        // Tables that once ended the program by an exception or never
+        // finished: rows proportional with fractional counts (a G^2 of
+        // -4e-17 from rounding), and beta quantiles beyond the exact limit.
+        LineCase{"proportional_fractional", {"0.2", "0.4", "0.3", "0.6"}, 0,
+                 {"Likelihood Ratio                            0.0000   1.0000000"}, ""},
+        LineCase{"highest_level_clopper_pearson_beyond_the_exact_limit",
+                 {"--level", "99.9", "--proportion-method", "clopper-pearson", "23", "1e308", "+4", "47"}, 0,
+                 {"Interval Estimates and Exact Tests (99.9% confidence)",
+                  "Sensitivity (TPR)                     0.8519     0.5315     0.9862     Clopper-Pearson exact",
+                  "Specificity (TNR)                     0.0000     n/a        n/a        n above 2147483647"},
+                 ""},
+        LineCase{"clopper_pearson_far_beyond_the_exact_limit",
+                 {"--proportion-method", "clopper-pearson", "2e75", "183", "9.6222E+68", "8e133"}, 3,
+                 {"Specificity (TNR)                     1.0000     n/a        n/a        n above 2147483647"},
+                 "Invalid floating point operation.\n"},
+        LineCase{"version", {"--version"}, 0, {"quorvane-cli 1.0.0"}, ""},
+        LineCase{"short_help", {"-h"}, 0, {"  -h, --help    this text"}, ""},
         // The interval section stands; the statistics after it overflow.
         LineCase{"huge_counts", {"1e300", "1", "1", "1e300"}, 3,
                  {"Diagnostic Odds Ratio                 Infinite   Infinite   Infinite   Woolf (logit)",
@@ -1010,9 +1027,24 @@ INSTANTIATE_TEST_SUITE_P(
         // The conditional odds ratio in a batch only with --exact-or.
         ColumnRefusal{"conditional_odds_ratio_without_exact_or", {"--batch", "-", "--columns", "A,odds_ratio_cmle_lower"},
                       "A,B,C,D\n1,2,3,4\n", "\"odds_ratio_cmle_lower\" needs --exact-or"},
-        // Two output columns whose names differ only by case.
-        ColumnRefusal{"clash_ignoring_case", {"--batch", "-"}, "Kappa,A,B,C,D\nx,1,2,3,4\n",
-                      "two columns named \"kappa\" (ignoring case)"}),
+        // An input column named like an output column, even ignoring case,
+        // whatever --columns asks for; two input columns of one name.
+        ColumnRefusal{"input_named_like_a_statistic", {"--batch", "-"}, "Kappa,A,B,C,D\nx,1,2,3,4\n",
+                      "line 1: the input's column \"Kappa\" has the name of an output column (\"kappa\")"},
+        ColumnRefusal{"input_named_like_a_statistic_chosen", {"--batch", "-", "--columns", "id,kappa,A"},
+                      "id,kappa,A,B,C,D\nx,0.9,1,2,3,4\n", "the input's column \"kappa\" has the name of an output column"},
+        ColumnRefusal{"input_names_twice_ignoring_case", {"--batch", "-"}, "ID,id,A,B,C,D\nx,y,1,2,3,4\n",
+                      "line 1: the header names column \"id\" twice (ignoring case)"},
+        ColumnRefusal{"count_column_twice_from_the_first", {"--batch", "-"}, "A,B,A,C,D\n1,2,3,4,5\n",
+                      "line 1: the header names column A twice"},
+        ColumnRefusal{"columns_list_names_one_twice", {"--batch", "-", "--columns", "kappa,kappa"}, "A,B,C,D\n1,2,3,4\n",
+                      "--columns names \"kappa\" twice"},
+        // Options that contradict each other or are given twice.
+        ColumnRefusal{"json_and_tsv", {"--batch", "-", "--json", "--tsv"}, "A,B,C,D\n1,2,3,4\n",
+                      "--json and --tsv are two output formats"},
+        ColumnRefusal{"level_twice", {"--level", "95", "--level", "99", "1", "2", "3", "4"}, "", "--level is given twice"},
+        ColumnRefusal{"method_twice", {"--proportion-method", "wilson", "--proportion-method", "clopper-pearson", "1", "2", "3", "4"},
+                      "", "--proportion-method is given twice"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A row is computed only as far as the chosen columns need.
@@ -1072,6 +1104,134 @@ TEST(Columns, AskOnlyForWhatTheyNeed) {
     EXPECT_EQ(need({"pearson_chi_square_p"}), "---d");
     EXPECT_EQ(need({"d_prime"}), "---d");
     EXPECT_EQ(need({"ratio_half_added"}), "i---");
+}
+
+// A row that once ended the whole batch (an exception in the computation)
+// gets its outcome and the batch goes on: every later row is written.
+TEST(Batch, NoRowEndsTheBatch) {
+    const std::string input =
+        "id,A,B,C,D\nr1,1,2,3,4\nr2,0.2,0.4,0.3,0.6\nr3,23,1e308,+4,47\nr4,2e75,183,9.6222E+68,8e133\nr5,0.3,0.6,0.1,0.2\n"
+        "r6,10,5,3,12\n";
+    for (const bool json : {false, true}) {
+        std::vector<std::string> args = {"--batch", "-", "--quiet", "--level", "99.9", "--proportion-method",
+                                          "clopper-pearson", "--exact-or"};
+        if (json) args.push_back("--json");
+        const CliRun r = Cli(args, input);
+        EXPECT_EQ(r.status, 0) << r.err;
+        std::vector<std::string> ids, outcomes;
+        if (json) {
+            for (const nlohmann::json& line : JsonLines(r.out)) {
+                ids.push_back(line["columns"]["id"]);
+                outcomes.push_back(line["outcome"]);
+            }
+        } else {
+            const auto records = CsvRecords(r.out);
+            ASSERT_GE(records.size(), 1u);
+            const auto id = std::find(records[0].begin(), records[0].end(), "id") - records[0].begin();
+            const auto outcome = std::find(records[0].begin(), records[0].end(), "outcome") - records[0].begin();
+            for (std::size_t i = 1; i < records.size(); ++i) {
+                ids.push_back(records[i][static_cast<std::size_t>(id)]);
+                outcomes.push_back(records[i][static_cast<std::size_t>(outcome)]);
+            }
+        }
+        EXPECT_EQ(ids, (std::vector<std::string>{"r1", "r2", "r3", "r4", "r5", "r6"})) << json;
+        // (2e75 ... overflows where the window's formulas multiply margins.)
+        EXPECT_EQ(outcomes, (std::vector<std::string>{"complete", "complete", "complete", "error", "complete", "complete"}));
+        EXPECT_TRUE(Contains(r.err, "6 rows: 0 refused, 1 failed, 0 unreadable")) << r.err;
+    }
+}
+
+// The data carry each statistic wherever it is defined, past the window's
+// equal-cells gate and its faults, with the same value in CSV and JSON and
+// for a statistic in both the grids and the interval section: 5, 5, 5, 5
+// has odds ratio 1 beside its limits, 0, 0, 27, 11 has sensitivity 0 beside
+// its limits. The outcome and stage still say where the window stopped.
+TEST(Batch, DataCarryAStatisticWhereverItIsDefined) {
+    const std::string input = "id,A,B,C,D\ne,5,5,5,5\nz,0,0,27,11\n";
+    const CliRun csv = Cli({"--batch", "-", "--quiet"}, input);
+    const CliRun json = Cli({"--batch", "-", "--quiet", "--json"}, input);
+    ASSERT_EQ(csv.status, 0) << csv.err;
+    const auto records = CsvRecords(csv.out);
+    const auto lines = JsonLines(json.out);
+    ASSERT_EQ(records.size(), 3u);
+    ASSERT_EQ(lines.size(), 2u);
+    const auto column = [&](std::size_t row, const std::string& name) {
+        const auto at = std::find(records[0].begin(), records[0].end(), name);
+        EXPECT_NE(at, records[0].end()) << name;
+        return at == records[0].end() ? std::string("?") : records[row][static_cast<std::size_t>(at - records[0].begin())];
+    };
+    struct Expect {
+        std::size_t row;
+        const char* name;
+        const char* csv;
+    };
+    for (const Expect& e : {Expect{1, "outcome", "equal_cells"}, Expect{1, "stage", "equal_cells_gate"},
+                            Expect{1, "odds_ratio", "1"}, Expect{1, "odds_ratio_word", ""},
+                            Expect{1, "relative_risk", "1"}, Expect{1, "false_positive_rate", "0.5"},
+                            Expect{1, "false_negative_rate", "0.5"}, Expect{1, "yule_q", "0"}, Expect{1, "yule_q_p", "1"},
+                            Expect{1, "pearson_chi_square_p", "1"}, Expect{1, "d_prime", "0"},
+                            Expect{1, "dor_lower", "0.17324559253430374"},  // exp(-z sqrt(4/5))
+                            Expect{2, "outcome", "error"}, Expect{2, "stage", "chi_square"},
+                            Expect{2, "sensitivity", "0"}, Expect{2, "sensitivity_lower", "0"},
+                            Expect{2, "specificity", "1"}, Expect{2, "negative_predictive", "0.2894736842105263"},
+                            Expect{2, "positive_predictive", ""}, Expect{2, "odds_ratio", ""},
+                            Expect{2, "odds_ratio_word", "n/a"}, Expect{2, "pearson_chi_square", ""}}) {
+        EXPECT_EQ(column(e.row, e.name), e.csv) << "row " << e.row << " " << e.name;
+    }
+    for (std::size_t row = 1; row <= 2; ++row) {
+        const nlohmann::json& line = lines[row - 1];
+        for (const GridRowInfo& g : kGridRows) {
+            const nlohmann::json& value = line["statistics"][g.key]["value"];
+            const std::string text = column(row, g.key);
+            if (text.empty()) {
+                EXPECT_TRUE(value.is_null()) << g.key;
+            } else {
+                EXPECT_EQ(value.get<double>(), std::stod(text)) << g.key;
+            }
+        }
+        for (const auto& [grid, interval] : {std::pair{"kappa", "kappa"}, {"sensitivity", "sensitivity"},
+                                             {"positive_predictive", "ppv"}, {"overall_accuracy", "accuracy"},
+                                             {"base_rate", "prevalence"}, {"phi", "mcc"}}) {
+            EXPECT_EQ(line["statistics"][grid]["value"], line["intervals"][interval]["estimate"]) << grid;
+        }
+    }
+}
+
+// Pass-through fields with bytes that are not UTF-8 (an invalid byte, a NUL,
+// an encoded surrogate half) are written with U+FFFD, so that pandas and R
+// read the file, and the end-of-run summary counts them.
+TEST(Batch, WritesValidUtf8AndCountsTheFieldsItAltered) {
+    const std::string input = std::string("id,note,A,B,C,D\nr1,caf\xc3\xa9,1,2,3,4\nr2,x\xffy,1,2,3,4\n") +
+                              std::string("r3,a\0b,1,2,3,4\n", 15) + "r4,\xed\xa0\x80,1,2,3,4\n";
+    const CliRun csv = Cli({"--batch", "-", "--quiet", "--columns", "id,note,A,kappa"}, input);
+    ASSERT_EQ(csv.status, 0) << csv.err;
+    EXPECT_EQ(csv.out, "id,note,A,kappa\nr1,caf\xc3\xa9,1,-0.08695652173913043\n"
+                       "r2,x\xef\xbf\xbdy,1,-0.08695652173913043\nr3,a\xef\xbf\xbd"
+                       "b,1,-0.08695652173913043\nr4,\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd,1,-0.08695652173913043\n");
+    EXPECT_TRUE(Contains(csv.err, "3 fields held bytes that are not UTF-8 or NUL")) << csv.err;
+    // JSON escapes a NUL and replaces the rest.
+    const CliRun json = Cli({"--batch", "-", "--quiet", "--json"}, input);
+    const auto lines = JsonLines(json.out);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[2]["columns"]["note"], std::string("a\0b", 3));
+    EXPECT_EQ(lines[3]["columns"]["note"], "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd");
+    EXPECT_TRUE(Contains(json.err, "2 fields held bytes that are not UTF-8;")) << json.err;
+    // Nothing to count: no such line.
+    EXPECT_FALSE(Contains(Cli({"--batch", "-", "--quiet"}, "A,B,C,D\n1,2,3,4\n").err, "UTF-8"));
+}
+
+// One table's flat JSON may name the conditional odds ratio's columns (one
+// table always computes them).
+TEST(Columns, OneTableMayNameTheConditionalOddsRatio) {
+    const CliRun r = Cli({"--json", "--columns", "odds_ratio_cmle,odds_ratio_cmle_lower,odds_ratio_midp_upper", "--",
+                          "10", "5", "3", "12"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const nlohmann::json j = nlohmann::json::parse(r.out);
+    const nlohmann::json full = nlohmann::json::parse(Cli({"--json", "--", "10", "5", "3", "12"}).out)["intervals"];
+    EXPECT_NEAR(j["odds_ratio_cmle"].get<double>(), 7.3753, 1e-4);
+    EXPECT_EQ(j["odds_ratio_cmle"], full["odds_ratio_cmle"]["estimate"]);
+    EXPECT_EQ(j["odds_ratio_cmle_lower"], full["odds_ratio_cmle"]["lower"]);
+    EXPECT_EQ(j["odds_ratio_midp_upper"], full["odds_ratio_midp"]["upper"]);
 }
 
 }  // namespace

@@ -359,5 +359,63 @@ TEST(FisherExact, AgreesWithSmallTablesByHand) {
     EXPECT_EQ(McNemarExact(0, 0), 1);
 }
 
+// Beyond N = 1e8 a table far out in a tail starts its sums from its own
+// probability: against 60-digit sums over the law, to 1e-13. The last table
+// lies below the mode with narrow margins, so the one-sided p away from A,
+// P(X >= A) = 1 - P(X < A), shows whether A's own term is in it (leaving it
+// out would give 1 - 4.1e-12, not 1 - 5.0e-13).
+TEST(FisherExact, LargeTablesFarInATailKeepFullPrecision) {
+    struct Case {
+        std::uint64_t a, b, c, d;
+        double p, midP, less, greater;
+    };
+    for (const Case& c : {Case{5, 1000, 20, 999998975, 5.3930579707460230778e-26, 5.3930759476131565226e-26, 1.0,
+                               5.3930579707460230778e-26},
+                          Case{30, 40, 20, 2000000000, 6.4439122580142930972e-214, 6.4439123411615478876e-214, 1.0,
+                               6.4439122580142930972e-214},
+                          Case{5, 199995, 199995, 999600005, 7.4457018932585970369e-12, 4.6007972539474442436e-12,
+                               4.1020037460560554778e-12, 0.99999999999950120649}}) {
+        SCOPED_TRACE(::testing::Message() << c.a << " " << c.b << " " << c.c << " " << c.d);
+        const FisherResult f = FisherExact(c.a, c.b, c.c, c.d);
+        EXPECT_NEAR(f.p, c.p, 1e-13 * c.p);
+        EXPECT_NEAR(f.midP, c.midP, 1e-13 * c.midP);
+        EXPECT_NEAR(f.less, c.less, 1e-13 * c.less);
+        EXPECT_NEAR(f.greater, c.greater, 1e-13 * c.greater);
+    }
+}
+
+// McNemar's test depends on B and C alone: a table with N beyond the exact
+// tests' limit still has it when B + C is within it, and its reason says
+// which limit it is when not.
+TEST(McNemarExact, IsLimitedByTheDiscordantPairsNotByN) {
+    const IntervalSection within = ComputeIntervals(1e9, 5e8, 5e8, 1e9);
+    const IntervalRow& m = within.rows[IntervalIndex("mcnemar_p")];
+    EXPECT_EQ(m.estimate, 1);
+    EXPECT_EQ(m.note, MethodNote::None);
+    EXPECT_EQ(within.rows[IntervalIndex("fisher_p")].note, MethodNote::TooLarge);
+    const IntervalSection beyond = ComputeIntervals(1, 2e9, 2e9, 1);
+    EXPECT_TRUE(std::isnan(beyond.rows[IntervalIndex("mcnemar_p")].estimate));
+    EXPECT_EQ(beyond.rows[IntervalIndex("mcnemar_p")].note, MethodNote::PairTooLarge);
+    EXPECT_NEAR(ComputeIntervals(10, 5e8, 5e8 + 100000, 3e9).rows[IntervalIndex("mcnemar_p")].estimate,
+                0.0015664225230180, 1e-12);  // 2 P(X <= 5e8) for X ~ Bin(1e9 + 1e5, 1/2)
+}
+
+// The beta quantiles of Clopper-Pearson limits: n/a with the reason beyond
+// the exact methods' limit (where they once failed or never finished), and
+// the highest level is accepted and used.
+TEST(ClopperPearson, ExactLimitsOnlyWhereTheyCanBeWorkedOut) {
+    IntervalOptions o;
+    o.proportions = ProportionMethod::ClopperPearson;
+    o.levelTenths = kHighestLevelTenths;
+    const IntervalSection s = ComputeIntervals(23, 1e308, 4, 47, o);
+    const IntervalRow& sensitivity = s.rows[IntervalIndex("sensitivity")];  // 23 of 27
+    EXPECT_EQ(sensitivity.note, MethodNote::ClopperPearson);
+    EXPECT_NEAR(sensitivity.lower, 0.5315, 1e-4);  // 99.9 %: alpha/2 = 0.0005 in each tail
+    const IntervalRow& specificity = s.rows[IntervalIndex("specificity")];  // 47 of 1e308
+    EXPECT_EQ(specificity.note, MethodNote::CountTooLarge);
+    EXPECT_TRUE(std::isnan(specificity.lower));
+    EXPECT_EQ(ParseLevel("99.9"), kHighestLevelTenths);
+}
+
 }  // namespace
 }  // namespace quorvane::testing

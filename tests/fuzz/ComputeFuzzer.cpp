@@ -1,8 +1,14 @@
 // libFuzzer target: four arbitrary entry texts, a Compute, then four more and
-// a second Compute, checking what every command leaves behind.
+// a second Compute, checking what every command leaves behind; then the same
+// tables through the computation as the command line and the window call
+// it, with options taken from the input (data values, the window's values,
+// the interval section at any level with either proportion method, any set
+// of its rows), checking that it ends, throws nothing and gives only numbers
+// in their range, words and empty values.
 //
 // Input: fields separated by newlines; fields 0-3 are the first table's
-// entries, fields 4-7 the second's (when absent, the first four in reverse).
+// entries, fields 4-7 the second's (when absent, the first four in reverse),
+// field 8 (its bytes, when present) the options.
 
 #include <cmath>
 #include <cstdint>
@@ -147,11 +153,64 @@ Outcome RunCompute(Harness& h, const std::vector<std::string>& f) {
     return o;
 }
 
+// The options of a computation from a few bytes: every combination the
+// window (window values, whole section) and the command line (data values,
+// a row set from --columns, --exact-or or not) use, and more.
+ComputeOptions OptionsFrom(const std::string& bytes) {
+    std::uint32_t h = 2166136261u;  // FNV-1a
+    for (unsigned char c : bytes) h = (h ^ c) * 16777619u;
+    ComputeOptions o;
+    o.intervals = (h & 1) != 0 || bytes.empty();
+    o.dataValues = (h & 2) != 0 || bytes.empty();
+    o.windowValues = (h & 4) != 0;
+    o.interval.levelTenths = kLowestLevelTenths + static_cast<int>((h >> 3) % 500);
+    o.interval.proportions = (h & (1u << 12)) != 0 ? ProportionMethod::ClopperPearson : ProportionMethod::Wilson;
+    o.interval.rows = (h & (1u << 13)) != 0 ? kEveryIntervalRow : (h * 2654435761u) & kEveryIntervalRow;
+    return o;
+}
+
+void CheckData(const std::vector<std::string>& f, const ComputeOptions& o) {
+    const TableResult r = ComputeTable({f[0], f[1], f[2], f[3]}, o);
+    const std::string table = f[0] + "|" + f[1] + "|" + f[2] + "|" + f[3];
+    if (r.outcome == quorvane::Outcome::Error && r.message.rfind("The computation failed", 0) == 0) {
+        Fail("an exception in the computation", table + ": " + r.message);
+    }
+    for (std::size_t i = 0; i < kGridRows.size(); ++i) {
+        const Statistic& s = r[i];
+        if (!o.dataValues || !r.CountsAccepted()) {
+            if (!std::isnan(s.value)) Fail("a data value not asked for", kGridRows[i].key);
+            continue;
+        }
+        if (!std::isfinite(s.value) && DataWord(r, i) == Word::None) Fail("no number and no word", kGridRows[i].key);
+        if (!std::isnan(s.probability) && !(s.probability >= 0 && s.probability <= 1)) {
+            Fail("a probability outside 0..1", kGridRows[i].key);
+        }
+    }
+    for (const std::size_t i : {GridIndex("pearson_chi_square"), GridIndex("likelihood_ratio")}) {
+        if (r[i].value < 0 || (r[i].shown.IsNumber() && r[i].shown.number < 0)) {
+            Fail("a negative chi-square", table);
+        }
+    }
+    if (!r.intervals) return;
+    for (std::size_t i = 0; i < kIntervalRows.size(); ++i) {
+        const IntervalRow& row = r.intervals->rows[i];
+        const bool wanted = (o.interval.rows & IntervalRowBit(i)) != 0;
+        if (!wanted && row.note != MethodNote::NotComputed) Fail("a row computed without being asked", kIntervalRows[i].key);
+        if (kIntervalRows[i].kind == IntervalKind::PValue && !std::isnan(row.estimate) &&
+            !(row.estimate >= 0 && row.estimate <= 1)) {
+            Fail("p-value outside 0..1", kIntervalRows[i].key);
+        }
+        if (kIntervalRows[i].kind != IntervalKind::Derived && row.lower > row.upper) {
+            Fail("limits out of order", kIntervalRows[i].key);
+        }
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::vector<std::string> fields(1);
-    for (std::size_t i = 0; i < size && fields.size() <= 8; ++i) {
+    for (std::size_t i = 0; i < size && fields.size() <= 9; ++i) {
         if (data[i] == '\n') {
             fields.emplace_back();
         } else {
@@ -166,5 +225,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Harness h;
     RunCompute(h, first);
     RunCompute(h, second);
+    const std::string optionBytes = fields.size() > 8 ? fields[8] : std::string();
+    CheckData(first, OptionsFrom(optionBytes));
+    CheckData(second, OptionsFrom(optionBytes + "2"));
     return 0;
 }
