@@ -205,13 +205,14 @@ const std::vector<Column>& DataColumns() {
 ComputeOptions Needs(const std::vector<Column>& columns) {
     // No column shows the window's approximations; the costly interval rows
     // only when a column shows them.
-    ComputeOptions o{.intervals = false, .dataValues = false, .windowValues = false, .interval = {}};
+    ComputeOptions o{.intervals = false, .dataValues = false, .dataRows = 0, .windowValues = false, .interval = {}};
     o.interval.rows = 0;
     for (const Column& c : columns) {
         if (IsIntervalColumn(c.kind)) o.intervals = true;
         if (IsIntervalRowColumn(c.kind)) o.interval.rows |= IntervalRowBit(c.index);
         if (c.kind == ColumnKind::Value || c.kind == ColumnKind::Word || c.kind == ColumnKind::Probability) {
             o.dataValues = true;
+            o.dataRows |= GridRowBit(c.index);
         }
     }
     return o;

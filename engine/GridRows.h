@@ -96,6 +96,11 @@ inline constexpr std::array<GridRowInfo, kGridRowCount> kGridRows = {{
 }};
 // clang-format on
 
+// Grid rows as a set: bit i for row i.
+static_assert(kGridRowCount < 32, "one bit per row");
+constexpr std::uint32_t GridRowBit(std::size_t row) { return std::uint32_t{1} << row; }
+inline constexpr std::uint32_t kEveryGridRow = (std::uint32_t{1} << kGridRowCount) - 1;
+
 // The position of a row in the table by its key, for code that handles one
 // particular statistic: GridIndex("phi"). A key that is not in the table
 // does not compile.

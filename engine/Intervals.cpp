@@ -159,30 +159,12 @@ Ext StirlingRemainder(Ext n) {
     return (s0 - (s1 - (s2 - (s3 - s4 / nn) / nn) / nn) / nn) / n;
 }
 
-// x ln(x / m) + m - x, the deviance of x from the mean m.
-Ext Deviance(Ext x, Ext m) {
-    if (std::fabs(x - m) < 0.1L * (x + m)) {
-        Ext v = (x - m) / (x + m);
-        Ext s = (x - m) * v;
-        Ext term = 2 * x * v;
-        v *= v;
-        for (int j = 1; j < 1000; ++j) {
-            term *= v;
-            const Ext next = s + term / (2 * j + 1);
-            if (next == s) return next;
-            s = next;
-        }
-        return s;
-    }
-    return x * std::log(x / m) + m - x;
-}
-
 // ln of the binomial probability of x of n at p (q = 1 - p).
 Ext LogBinomial(Ext x, Ext n, Ext p, Ext q) {
-    if (x == 0) return n == 0 ? 0 : p < 0.1L ? -Deviance(n, n * q) - n * p : n * std::log(q);
-    if (x == n) return q < 0.1L ? -Deviance(n, n * p) - n * q : n * std::log(p);
-    const Ext lc = StirlingRemainder(n) - StirlingRemainder(x) - StirlingRemainder(n - x) - Deviance(x, n * p) -
-                   Deviance(n - x, n * q);
+    if (x == 0) return n == 0 ? 0 : p < 0.1L ? -measures::Deviance(n, n * q) - n * p : n * std::log(q);
+    if (x == n) return q < 0.1L ? -measures::Deviance(n, n * p) - n * q : n * std::log(p);
+    const Ext lc = StirlingRemainder(n) - StirlingRemainder(x) - StirlingRemainder(n - x) -
+                   measures::Deviance(x, n * p) - measures::Deviance(n - x, n * q);
     return lc - 0.5L * (2 * kLnSqrt2Pi + std::log(x) + std::log1p(-x / n));
 }
 
@@ -465,7 +447,7 @@ void ComputeIntervals(IntervalSection& out, double Ad, double Bd, double Cd, dou
     const Ext n1 = A + C, n0 = B + D, m1 = A + B, m0 = C + D, N = n1 + n0;
     // A D - B C to long double precision: exact for whole counts up to about
     // 4e9, so a table without association gives exactly 0 (not a red -0.0000).
-    const Ext delta = measures::Delta(A, B, C, D);
+    const Ext delta = measures::Delta(Ad, Bd, Cd, Dd);
     const bool anyMarginZero = n1 == 0 || n0 == 0 || m1 == 0 || m0 == 0;
     const bool whole = Whole(Ad) && Whole(Bd) && Whole(Cd) && Whole(Dd);
     const Ext z = NormalPoint(options.levelTenths);
@@ -529,7 +511,7 @@ void ComputeIntervals(IntervalSection& out, double Ad, double Bd, double Cd, dou
         const Ext agreementDenominator = m1 * n0 + m0 * n1;
         Estimate k;
         if (agreementDenominator != 0) {
-            const Ext kappa = measures::Kappa(A, B, C, D);
+            const Ext kappa = measures::Kappa(delta, A, B, C, D);
             k.estimate = Stored(kappa);
             if (!anyMarginZero) {
                 const Ext pA = A / N, pB = B / N, pC = C / N, pD = D / N;
@@ -551,7 +533,7 @@ void ComputeIntervals(IntervalSection& out, double Ad, double Bd, double Cd, dou
     // Point measures.
     set(11, {n1 == 0 || n0 == 0 ? kNaN : Stored(delta / (n1 * n0))});
     set(12, {2 * A + B + C == 0 ? kNaN : Stored(2 * A / (2 * A + B + C))});
-    set(13, {anyMarginZero ? kNaN : Stored(measures::Phi(A, B, C, D))});
+    set(13, {anyMarginZero ? kNaN : Stored(measures::Phi(delta, A, B, C, D))});
 
     // The risk difference p1 - p2 (p1 = A/(A+B), p2 = C/(C+D)) with Newcombe's
     // hybrid score interval (his method 10): the distances from each

@@ -3,7 +3,6 @@
 #include <boost/math/distributions/normal.hpp>
 #include <boost/math/special_functions/erf.hpp>
 #include <boost/math/special_functions/gamma.hpp>
-#include <boost/math/special_functions/log1p.hpp>
 #include <cmath>
 #include <limits>
 
@@ -177,21 +176,6 @@ double NormalQuantile(double p) {
     return Guarded([&] {
         return boost::math::quantile(boost::math::normal_distribution<double, QuietDoublePolicy>(), p);
     });
-}
-
-// (1 + x) ln(1 + x) - x, for |x| < 1/2 without cancellation.
-Ext LogTermExcess(Ext x) {
-    return Guarded([&] { return boost::math::log1pmx(x, QuietPolicy()); }) + x * std::log1p(x);
-}
-
-// One cell's share of G^2 / 2 = sum of O ln(O / E) - (O - E) (the
-// differences O - E add up to 0): never negative, so the sum of the four
-// loses nothing to cancellation.
-Ext LikelihoodRatioTerm(Ext observed, Ext expected) {
-    if (observed == 0) return expected;  // 0 ln 0 = 0
-    const Ext x = (observed - expected) / expected;
-    if (std::fabs(x) < 0.5L) return expected * LogTermExcess(x);
-    return observed * std::log(observed / expected) - (observed - expected);
 }
 
 // ---------------------------------------------------------------------------
@@ -590,7 +574,7 @@ Word DataWord(const TableResult& r, std::size_t gridIndex) {
     const Statistic& s = r.statistics[gridIndex];
     if (std::isfinite(s.value)) return Word::None;
     if (s.shown.IsWord()) return s.shown.word;
-    if (!r.CountsAccepted() || !r.dataValuesComputed) return Word::None;
+    if (!r.CountsAccepted() || (r.dataRows & GridRowBit(gridIndex)) == 0) return Word::None;
     return std::isinf(s.value) ? Word::Infinite : Word::NotApplicable;
 }
 
@@ -615,7 +599,7 @@ void Reset(TableResult& out) {
     out.counts.fill(kNotComputed);
     out.margins = {};
     out.marginsShown = false;
-    out.dataValuesComputed = false;
+    out.dataRows = 0;
     out.outcome = Outcome::Complete;
     out.stage = Stage::Done;
     out.message.clear();
@@ -639,11 +623,13 @@ void Reset(TableResult& out) {
 // rates and of observed and expected counts are all A D - B C over a
 // product of margins. An undefined value (0/0) is NaN, an unbounded one an
 // infinity; nothing here raises a fault or throws.
-void DataValues(TableResult& r) {
+// The costly ones (the tails, G^2, d') only for the rows in `rows`.
+void DataValues(TableResult& r, std::uint32_t rows) {
+    const auto wanted = [rows](std::size_t row) { return (rows & GridRowBit(row)) != 0; };
     const Ext A = r.counts[0], B = r.counts[1], C = r.counts[2], D = r.counts[3];
     const Ext R1 = A + B, R2 = C + D, C1 = A + C, C2 = B + D;
     const Ext N = C1 + C2;  // as the interval section sums it
-    const Ext delta = measures::Delta(A, B, C, D);
+    const Ext delta = measures::Delta(r.counts[0], r.counts[1], r.counts[2], r.counts[3]);
     const auto set = [&r](std::size_t row, Ext v) { r.statistics[row].value = static_cast<double>(v); };
     const auto probability = [&r](std::size_t row, double p) { r.statistics[row].probability = p; };
     const bool margins = R1 > 0 && R2 > 0 && C1 > 0 && C2 > 0;
@@ -651,17 +637,25 @@ void DataValues(TableResult& r) {
     // N (AD - BC)^2 over the product of the margins.
     const Ext chiSquare = margins ? N * (delta / R1) * (delta / R2) / (C1 * C2) : kNotComputed;
     set(kPearson, chiSquare);
-    probability(kPearson, ChiSquareTail(static_cast<double>(chiSquare)));
-    Ext g = kNotComputed;
-    if (margins) {
-        const Ext E[4] = {R1 * C1 / N, R1 * C2 / N, R2 * C1 / N, R2 * C2 / N};
-        g = 2 * (LikelihoodRatioTerm(A, E[0]) + LikelihoodRatioTerm(B, E[1]) + LikelihoodRatioTerm(C, E[2]) +
-                 LikelihoodRatioTerm(D, E[3]));
+    if (wanted(kPearson) || wanted(kPhi)) {
+        const double chiSquareP = ChiSquareTail(static_cast<double>(chiSquare));
+        probability(kPearson, chiSquareP);
+        probability(kPhi, chiSquareP);  // phi^2 N is the Pearson chi-square
     }
-    set(kLikelihoodRatio, g);
-    probability(kLikelihoodRatio, ChiSquareTail(static_cast<double>(g)));
-    set(kPhi, measures::Phi(A, B, C, D));
-    probability(kPhi, ChiSquareTail(static_cast<double>(chiSquare)));  // phi^2 N is the Pearson chi-square
+    if (wanted(kLikelihoodRatio)) {
+        Ext g = kNotComputed;
+        if (margins) {
+            const Ext E[4] = {R1 * C1 / N, R1 * C2 / N, R2 * C1 / N, R2 * C2 / N};
+            // G^2 / 2 = sum of O ln(O / E) - (O - E) (the differences add up
+            // to 0): four deviances, never negative, so the sum loses
+            // nothing to cancellation.
+            g = 2 * (measures::Deviance(A, E[0]) + measures::Deviance(B, E[1]) + measures::Deviance(C, E[2]) +
+                     measures::Deviance(D, E[3]));
+        }
+        set(kLikelihoodRatio, g);
+        probability(kLikelihoodRatio, ChiSquareTail(static_cast<double>(g)));
+    }
+    set(kPhi, measures::Phi(delta, A, B, C, D));
 
     // A D - B C over its largest value for these margins (of the same sign).
     const Ext largest = delta >= 0 ? std::min(R1 * C2, C1 * R2) : R1 > C2 ? R2 * C2 : R1 * C1;
@@ -671,7 +665,7 @@ void DataValues(TableResult& r) {
     // 1 - Q^2 = 4 AD BC / (AD + BC)^2 (no cancellation near |Q| = 1).
     const Ext ad = A * D, bc = B * C;
     set(kYuleQ, delta / (ad + bc));
-    if (A > 0 && B > 0 && C > 0 && D > 0) {
+    if (wanted(kYuleQ) && A > 0 && B > 0 && C > 0 && D > 0) {
         const Ext z = delta * (ad + bc) / (2 * ad * bc * std::sqrt(1 / A + 1 / B + 1 / C + 1 / D));
         probability(kYuleQ, TwoSidedNormal(static_cast<double>(z)));
     }
@@ -680,11 +674,11 @@ void DataValues(TableResult& r) {
     set(kGIndex, ((A + D) - (B + C)) / N);
     const Ext m = ((1 + B) + (1 + C)) / 2;
     set(kBennettB, ((1 + A) * (1 + D) - m * m) / ((1 + A + m) * (1 + D + m)));
-    set(kKappa, measures::Kappa(A, B, C, D));
+    set(kKappa, measures::Kappa(delta, A, B, C, D));
 
     // d' from the hit and false-alarm rates (0 and 1 moved just inside, as
     // the window does) with the exact normal quantile, and the r it implies.
-    if (C1 > 0 && C2 > 0) {
+    if ((wanted(kDPrime) || wanted(kEstimatedR)) && C1 > 0 && C2 > 0) {
         double hit = static_cast<double>(A / C1), falseAlarm = static_cast<double>(B / C2);
         if (hit == 0) hit = 1e-13;
         if (hit == 1) hit = 0.9999999999999;
@@ -744,8 +738,8 @@ void Compute(TableResult& out, const Reader& read, const ComputeOptions& options
     }
     if (options.dataValues && out.CountsAccepted()) {
         try {
-            DataValues(out);
-            out.dataValuesComputed = true;
+            DataValues(out, options.dataRows);
+            out.dataRows = options.dataRows;
         } catch (...) {
             // (Nothing in it throws; should that change, it is this table's error.)
             out.outcome = Outcome::Error;

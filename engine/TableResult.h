@@ -106,7 +106,10 @@ struct WorkingValues {
 // probabilities are of no use to data.
 struct ComputeOptions {
     bool intervals = true;
-    bool dataValues = true;    // Statistic::probability and the exact d' and r
+    bool dataValues = true;    // Statistic::value and probability
+    // The grid rows whose costly data values (the tails, G^2, d' and r) are
+    // worked out; the rest cost next to nothing and are always there.
+    std::uint32_t dataRows = kEveryGridRow;
     bool windowValues = true;  // the probability column as the window shows it
     IntervalOptions interval;  // level, proportion method, the costly rows
 };
@@ -127,7 +130,7 @@ struct TableResult {
     FloatFault fault = FloatFault::InvalidOperation;  // when the outcome is Error
 
     std::array<Statistic, kGridRowCount> statistics;
-    bool dataValuesComputed = false;  // Statistic::value and probability
+    std::uint32_t dataRows = 0;  // the rows whose data values were worked out (ComputeOptions::dataRows)
     WorkingValues working;
     // Warnings: every zero count, and an expected frequency below 3 (known
     // once the expected frequencies are).

@@ -162,6 +162,7 @@ ComputeOptions OptionsFrom(const std::string& bytes) {
     ComputeOptions o;
     o.intervals = (h & 1) != 0 || bytes.empty();
     o.dataValues = (h & 2) != 0 || bytes.empty();
+    o.dataRows = (h & (1u << 14)) != 0 ? kEveryGridRow : (h * 40503u) & kEveryGridRow;
     o.windowValues = (h & 4) != 0;
     o.interval.levelTenths = kLowestLevelTenths + static_cast<int>((h >> 3) % 500);
     o.interval.proportions = (h & (1u << 12)) != 0 ? ProportionMethod::ClopperPearson : ProportionMethod::Wilson;
@@ -181,7 +182,8 @@ void CheckData(const std::vector<std::string>& f, const ComputeOptions& o) {
             if (!std::isnan(s.value)) Fail("a data value not asked for", kGridRows[i].key);
             continue;
         }
-        if (!std::isfinite(s.value) && DataWord(r, i) == Word::None) Fail("no number and no word", kGridRows[i].key);
+        const bool asked = (o.dataRows & GridRowBit(i)) != 0;
+        if (asked && !std::isfinite(s.value) && DataWord(r, i) == Word::None) Fail("no number and no word", kGridRows[i].key);
         if (!std::isnan(s.probability) && !(s.probability >= 0 && s.probability <= 1)) {
             Fail("a probability outside 0..1", kGridRows[i].key);
         }
