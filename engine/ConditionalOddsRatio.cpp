@@ -30,6 +30,7 @@
 #include <boost/math/special_functions/erf.hpp>
 
 #include "Intervals.h"
+#include "MathPolicy.h"
 
 namespace quorvane {
 
@@ -261,7 +262,9 @@ ConditionalOddsRatio ConditionalOddsRatioOf(std::uint64_t a, std::uint64_t b, st
 
     const double logTarget = std::log(static_cast<double>(halfAlpha));
     // The normal point of the tail, for starting values only.
-    const Ext z = std::sqrt(2.0) * boost::math::erfc_inv(static_cast<double>(2 * halfAlpha));
+    const Ext z = std::sqrt(2.0) * Guarded([&] {
+                      return boost::math::erfc_inv(static_cast<double>(2 * halfAlpha), QuietDoublePolicy());
+                  });
     // Each limit as theta.
     const auto limit = [&](Tail tail, Ext start) {
         const bool increasing = tail == Tail::AtLeast || tail == Tail::MidAbove;

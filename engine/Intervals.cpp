@@ -426,7 +426,7 @@ long double NormalPoint(int levelTenths) {
         for (int t = kLowestLevelTenths; t <= kHighestLevelTenths; ++t) {
             const long double alpha = static_cast<long double>(1000 - t) / 1000;
             z[static_cast<std::size_t>(t - kLowestLevelTenths)] =
-                std::sqrt(2.0L) * boost::math::erfc_inv(alpha);
+                std::sqrt(2.0L) * boost::math::erfc_inv(alpha, QuietPolicy());
         }
         return z;
     }();
