@@ -32,6 +32,25 @@ std::string Expected(const TableResult& r, std::size_t i) {
     return r.Completed(Stage::ExpectedFrequencies) ? ExpectedText(r.working.expected[i]).String() : std::string();
 }
 
+// A text's colour as CSS writes it ("#f7154b"), or null where the window
+// leaves the cell's colour as it was.
+void AppendColour(std::string& out, const std::optional<Colour>& colour) {
+    if (!colour) {
+        out += "null";
+        return;
+    }
+    static constexpr char kHex[] = "0123456789abcdef";
+    const Colour c = *colour;  // blue-green-red, red in the low byte
+    const unsigned char rgb[] = {static_cast<unsigned char>(c & 0xff), static_cast<unsigned char>((c >> 8) & 0xff),
+                                 static_cast<unsigned char>((c >> 16) & 0xff)};
+    out += "\"#";
+    for (unsigned char v : rgb) {
+        out += kHex[v >> 4];
+        out += kHex[v & 15];
+    }
+    out += '"';
+}
+
 std::string ZeroCells(const TableResult& r) {
     std::string out;
     for (std::size_t i = 0; i < 4; ++i) {
@@ -161,10 +180,14 @@ void AppendJsonReport(std::string& out, const TableResult& r, const JsonRowExtra
             JsonObject item(statistics.Key(row.key));
             item.Number("value", st.value);
             item.StringOrNull("word", WordText(DataWord(r, i)));
-            item.String("text", ValueText(row, st.shown).View());
+            const CellText text = ValueText(row, st.shown);
+            item.String("text", text.View());
+            AppendColour(item.Key("colour"), text.colour);
             if (row.probability != ProbabilityRule::None) {
                 item.Number("p", st.probability);
-                item.String("p_text", ProbabilityText(row, st.shownProbability).View());
+                const CellText p = ProbabilityText(row, st.shownProbability);
+                item.String("p_text", p.View());
+                AppendColour(item.Key("p_colour"), p.colour);
             }
             item.Close();
         }
@@ -205,11 +228,18 @@ void AppendJsonReport(std::string& out, const TableResult& r, const JsonRowExtra
             item.Number("lower", row.lower);
             item.Number("upper", row.upper);
             item.String("method", MethodText(info, row.note));
+            const CellText estimate = IntervalText(info, row.estimate, false), lower = IntervalText(info, row.lower, true),
+                           upper = IntervalText(info, row.upper, true);
             JsonObject texts(item.Key("texts"));
-            texts.String("estimate", IntervalText(info, row.estimate, false).View());
-            texts.String("lower", IntervalText(info, row.lower, true).View());
-            texts.String("upper", IntervalText(info, row.upper, true).View());
+            texts.String("estimate", estimate.View());
+            texts.String("lower", lower.View());
+            texts.String("upper", upper.View());
             texts.Close();
+            JsonObject colours(item.Key("colours"));
+            AppendColour(colours.Key("estimate"), estimate.colour);
+            AppendColour(colours.Key("lower"), lower.colour);
+            AppendColour(colours.Key("upper"), upper.colour);
+            colours.Close();
             item.Close();
         }
         section.Close();

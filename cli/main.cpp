@@ -8,7 +8,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -20,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "BatchLayout.h"
 #include "ChunkPool.h"
 #include "Columns.h"
 #include "CsvReader.h"
@@ -97,75 +97,12 @@ std::vector<std::string> SplitList(const std::string& list) {
     return names;
 }
 
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
-// The output columns: the input's own (by name) and the data columns, all of
-// them or those --columns names. An unknown name is refused with the list of
-// valid ones; names that differ only by case would be one column to SQLite
-// and to case-insensitive tools, so a clash with a data column is refused.
+// The output columns for these options; a refusal is reported.
 std::optional<std::vector<Column>> ChooseColumns(const Options& o, const std::vector<std::string>& passNames) {
-    std::vector<Column> chosen;
-    const std::vector<Column>& data = DataColumns();
-    // A batch writes the conditional odds ratio only when asked to compute it.
-    const bool batch = !o.batch.empty();
-    if (!o.columns) {
-        for (std::size_t i = 0; i < passNames.size(); ++i) {
-            chosen.push_back({passNames[i], ColumnKind::Passed, static_cast<std::uint32_t>(i)});
-        }
-        for (const Column& c : data) {
-            if (!batch || o.exactOr || !IsExactOddsRatioColumn(c)) chosen.push_back(c);
-        }
-    } else {
-        for (std::size_t k = 0; k < o.columns->size(); ++k) {
-            const std::string& name = (*o.columns)[k];
-            for (std::size_t j = 0; j < k; ++j) {
-                if (Lower((*o.columns)[j]) == Lower(name)) {
-                    std::fprintf(stderr, "quorvane-cli: --columns names \"%s\" twice%s\n", name.c_str(),
-                                 (*o.columns)[j] == name ? "" : " (ignoring case)");
-                    return std::nullopt;
-                }
-            }
-            const auto pass = std::find(passNames.begin(), passNames.end(), name);
-            if (pass != passNames.end()) {
-                chosen.push_back({name, ColumnKind::Passed, static_cast<std::uint32_t>(pass - passNames.begin())});
-                continue;
-            }
-            const auto it = std::find_if(data.begin(), data.end(), [&](const Column& c) { return c.name == name; });
-            if (it == data.end()) {
-                std::string valid;
-                for (const std::string& n : passNames) valid += (valid.empty() ? "" : ", ") + n;
-                for (const Column& c : data) valid += (valid.empty() ? "" : ", ") + c.name;
-                std::fprintf(stderr, "quorvane-cli: unknown column \"%s\"; the columns are: %s\n", name.c_str(),
-                             valid.c_str());
-                return std::nullopt;
-            }
-            if (batch && !o.exactOr && IsExactOddsRatioColumn(*it)) {
-                std::fprintf(stderr,
-                             "quorvane-cli: the column \"%s\" needs --exact-or (the conditional odds ratio costs far "
-                             "more than the rest, so a batch computes it only when asked)\n",
-                             name.c_str());
-                return std::nullopt;
-            }
-            chosen.push_back(*it);
-        }
-    }
-    for (std::size_t i = 0; i < chosen.size(); ++i) {
-        for (std::size_t j = 0; j < i; ++j) {
-            const bool data1 = chosen[i].kind != ColumnKind::Passed, data2 = chosen[j].kind != ColumnKind::Passed;
-            if ((data1 || data2) && Lower(chosen[i].name) == Lower(chosen[j].name)) {
-                std::fprintf(stderr,
-                             "quorvane-cli: the output would have two columns named \"%s\" (ignoring case); rename the "
-                             "input's column or leave one out with --columns\n",
-                             chosen[i].name.c_str());
-                return std::nullopt;
-            }
-        }
-    }
-    return chosen;
+    std::string error;
+    auto columns = cli::ChooseColumns({o.columns, !o.batch.empty(), o.exactOr}, passNames, error);
+    if (!columns) std::fprintf(stderr, "quorvane-cli: %s\n", error.c_str());
+    return columns;
 }
 
 int Usage(const char* problem) {
@@ -255,17 +192,7 @@ int OneTable(const Options& o) {
 // ---------------------------------------------------------------------------
 // A batch
 
-std::string Trim(const std::string& s) {
-    const auto a = s.find_first_not_of(" \t");
-    if (a == std::string::npos) return {};
-    return s.substr(a, s.find_last_not_of(" \t") - a + 1);
-}
-
-struct Row {
-    long line = 0;
-    std::vector<std::string> passed;  // the passed-through fields
-    std::array<std::string, 4> counts;
-    std::string problem;  // a row that could not be read: its message
+struct Row : InputRow {
     Outcome outcome = Outcome::Complete;
     int altered = 0;      // written fields with bytes replaced by U+FFFD
 };
@@ -285,12 +212,12 @@ public:
     int Run() {
         if (const int status = ReadHeader(); status != 0) return status;
         outSeparator_ = o_.tsv ? '\t' : ',';
-        const auto columns = ChooseColumns(o_, passNames_);
+        const auto columns = ChooseColumns(o_, layout_.passNames);
         if (!columns) return 1;
         columns_ = *columns;
         // Which of the input's fields are written, for counting those whose
         // bytes had to be replaced.
-        writtenPass_.assign(passNames_.size(), o_.json && !o_.columns);
+        writtenPass_.assign(layout_.passNames.size(), o_.json && !o_.columns);
         writesCounts_ = o_.json && !o_.columns;
         for (const Column& c : columns_) {
             if (c.kind == ColumnKind::Passed) writtenPass_[c.index] = true;
@@ -395,51 +322,13 @@ private:
     }
 
     int FindColumns(const std::vector<std::string>& names) {
-        for (std::size_t i = 0; i < names.size(); ++i) {
-            const std::string n = Trim(names[i]);
-            const int letter = n.size() == 1 ? n[0] - 'A' : -1;
-            if (letter >= 0 && letter < 4) {
-                // R and Python would read different columns as this count.
-                if (countColumn_[letter] >= 0) {
-                    std::fprintf(stderr, "quorvane-cli: line 1: the header names column %c twice\n", "ABCD"[letter]);
-                    return 1;
-                }
-                countColumn_[letter] = static_cast<int>(i);
-            } else {
-                passColumns_.push_back(i);
-                passNames_.push_back(names[i]);
-            }
+        std::string error;
+        std::optional<InputLayout> layout = ReadLayout(names, error);
+        if (!layout) {
+            std::fprintf(stderr, "quorvane-cli: %s\n", error.c_str());
+            return 1;
         }
-        for (int k = 0; k < 4; ++k) {
-            if (countColumn_[k] < 0) {
-                std::fprintf(stderr, "quorvane-cli: line 1: the header has no column %c (it needs A, B, C and D)\n",
-                             "ABCD"[k]);
-                return 1;
-            }
-        }
-        // Names that differ only by case are one column to SQLite, to R's
-        // data frames on some systems and to spreadsheets; an input column
-        // named like an output column would stand for a statistic it is not.
-        for (std::size_t k = 0; k < passNames_.size(); ++k) {
-            const std::string lower = Lower(passNames_[k]);
-            for (std::size_t j = 0; j < k; ++j) {
-                if (Lower(passNames_[j]) == lower) {
-                    std::fprintf(stderr, "quorvane-cli: line 1: the header names column \"%s\" twice%s\n",
-                                 passNames_[k].c_str(), passNames_[j] == passNames_[k] ? "" : " (ignoring case)");
-                    return 1;
-                }
-            }
-            for (const Column& c : DataColumns()) {
-                if (Lower(c.name) == lower) {
-                    std::fprintf(stderr,
-                                 "quorvane-cli: line 1: the input's column \"%s\" has the name of an output column "
-                                 "(\"%s\"); rename it, since output names are unique ignoring case\n",
-                                 passNames_[k].c_str(), c.name.c_str());
-                    return 1;
-                }
-            }
-        }
-        inputColumns_ = names.size();
+        layout_ = std::move(*layout);
         return 0;
     }
 
@@ -473,37 +362,16 @@ private:
                 return false;
             }
             Row& row = c.rows[c.count++];
-            row.line = line;
-            row.problem.clear();
-            row.passed.resize(passColumns_.size());
-            if (status == CsvReader::Status::UnbalancedQuote) {
-                row.problem = "line " + std::to_string(line) + ": a quoted field is not closed before the end of the input";
-                for (std::string& p : row.passed) p.clear();
-                return false;
-            }
-            if (status == CsvReader::Status::TooLong) {
-                row.problem = "line " + std::to_string(line) + ": the row is longer than 1 MB and was skipped";
-            } else if (fields_.size() != inputColumns_) {
-                row.problem = "line " + std::to_string(line) + ": " + std::to_string(fields_.size()) +
-                              " fields where the header has " + std::to_string(inputColumns_);
-            }
+            FillRow(row, fields_, status, line, layout_);
             row.altered = 0;
+            if (status == CsvReader::Status::UnbalancedQuote) return false;
             // (JSON escapes a NUL; CSV and TSV readers stop at one.)
             const auto altered = [this](const std::string& f) { return !ValidUtf8(f, /*nulAllowed=*/o_.json); };
-            if (row.problem.empty()) {
-                for (std::size_t k = 0; k < 4; ++k) {
-                    row.counts[k].swap(fields_[static_cast<std::size_t>(countColumn_[k])]);
-                    if (writesCounts_ && altered(row.counts[k])) ++row.altered;
-                }
+            if (row.problem.empty() && writesCounts_) {
+                for (const std::string& count : row.counts) row.altered += altered(count) ? 1 : 0;
             }
-            for (std::size_t i = 0; i < passColumns_.size(); ++i) {
-                const std::size_t col = passColumns_[i];
-                if (col < fields_.size()) {
-                    row.passed[i].swap(fields_[col]);
-                    if (writtenPass_[i] && altered(row.passed[i])) ++row.altered;
-                } else {
-                    row.passed[i].clear();
-                }
+            for (std::size_t i = 0; i < row.passed.size(); ++i) {
+                if (writtenPass_[i] && altered(row.passed[i])) ++row.altered;
             }
         }
         return true;
@@ -529,7 +397,7 @@ private:
         }
         if (o_.json && !o_.columns) {
             JsonRowExtras extras;
-            extras.columnNames = &passNames_;
+            extras.columnNames = &layout_.passNames;
             extras.columnValues = &row.passed;
             extras.unreadable = row.problem;
             extras.intervals = options_.interval;
@@ -586,10 +454,7 @@ private:
     CsvReader reader_;
     long long size_;
     std::vector<std::string> fields_;
-    int countColumn_[4] = {-1, -1, -1, -1};
-    std::vector<std::size_t> passColumns_;
-    std::vector<std::string> passNames_;
-    std::size_t inputColumns_ = 0;
+    InputLayout layout_;
     std::vector<Column> columns_;  // the output's, in order
     ComputeOptions options_;
     char outSeparator_ = ',';
