@@ -1,5 +1,7 @@
 #include "IntervalWindow.h"
 
+#include "engine/PlotAxis.h"
+
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -48,43 +50,19 @@ QStringList GridLabels() {
     return labels;
 }
 
-// The plot's panels and the section rows on each, from the rows' kinds: the
-// proportions on 0-1, the ratios (and the conditional odds ratios) on a
-// logarithmic axis, the risk difference on -1 to 1.
-enum class Axis { Proportion, Ratio, Difference, None };
-
-Axis AxisOf(int sectionRow) {
-    switch (kIntervalRows[static_cast<std::size_t>(sectionRow)].kind) {
-        case IntervalKind::Proportion: return Axis::Proportion;
-        case IntervalKind::Ratio:
-        case IntervalKind::ExactRatio: return Axis::Ratio;
-        case IntervalKind::Difference: return Axis::Difference;
-        case IntervalKind::Kappa:
-        case IntervalKind::Point:
-        case IntervalKind::PValue:
-        case IntervalKind::Derived: break;
-    }
-    return Axis::None;
-}
+// The plot's panels and the section rows on each, from the rows' kinds.
+using Axis = PlotAxis;
 
 std::vector<int> RowsOn(Axis axis) {
     std::vector<int> rows;
     for (int r = 0; r < kIntervalRowCount; ++r) {
-        if (AxisOf(r) == axis) rows.push_back(r);
+        if (PlotAxisOf(kIntervalRows[static_cast<std::size_t>(r)]) == axis) rows.push_back(r);
     }
     return rows;
 }
 
-bool OnRatioAxis(int sectionRow) { return AxisOf(sectionRow) == Axis::Ratio; }
-
-// A drawable row of the plot: the estimate and both limits finite, and on the
-// ratio axis above 0 (whose logarithm is minus infinity).
 bool Plottable(int sectionRow, const IntervalRow& row) {
-    const double values[] = {row.estimate, row.lower, row.upper};
-    for (double v : values) {
-        if (!std::isfinite(v) || (OnRatioAxis(sectionRow) && !(v > 0))) return false;
-    }
-    return true;
+    return quorvane::Plottable(kIntervalRows[static_cast<std::size_t>(sectionRow)], row);
 }
 
 constexpr int kRowHeight = 20;
@@ -94,44 +72,19 @@ int PanelHeight(std::size_t rows) { return kRowHeight + 4 + static_cast<int>(row
 
 QString LevelPercent(int tenths) { return QString::fromStdString(LevelText(tenths)) + QLatin1Char('%'); }
 
-// The text of a decade's label: plain up to 10^4 either way, then the
-// exponent form ("1e5", "1e-300").
-QString DecadeText(int exponent) {
-    if (exponent >= 0 && exponent <= 4) return QString::number(std::pow(10.0, exponent), 'f', 0);
-    if (exponent < 0 && exponent >= -4) return QString::number(std::pow(10.0, exponent), 'f', -exponent);
-    return QStringLiteral("1e%1").arg(exponent);
-}
-
 }  // namespace
 
 std::vector<AxisLabel> RatioAxisLabels(int lowDecade, int highDecade, double left, double right,
                                        const QFontMetricsF& metrics) {
-    // A stride of 1, 2, 5, 10, 20, 50, ... decades: at most eight labels,
-    // and no two touching (a label and a gap of a character between them).
-    const int span = std::max(1, highDecade - lowDecade);
-    const double width = right - left;
-    const auto xOf = [&](int e) { return left + width * (e - lowDecade) / span; };
-    static constexpr int kSteps[] = {1, 2, 5};
-    for (int scale = 1;; scale *= 10) {
-        for (int step : kSteps) {
-            const int stride = step * scale;
-            std::vector<AxisLabel> labels;
-            // Multiples of the stride, so that 1 (10^0) is among them when it is in range.
-            const int first = static_cast<int>(std::ceil(static_cast<double>(lowDecade) / stride)) * stride;
-            for (int e = first; e <= highDecade; e += stride) {
-                const QString text = DecadeText(e);
-                const double w = metrics.horizontalAdvance(text);
-                labels.push_back({e, text, QRectF(xOf(e) - w / 2, 0, w, metrics.height())});
-            }
-            if (labels.size() > 8) continue;
-            bool clear = true;
-            const double gap = metrics.horizontalAdvance(QLatin1Char('0'));
-            for (std::size_t i = 1; i < labels.size() && clear; ++i) {
-                clear = labels[i - 1].rect.right() + gap <= labels[i].rect.left();
-            }
-            if (clear) return labels;
-        }
+    std::vector<AxisLabel> out;
+    const auto width = [&metrics](const std::string& text) {
+        return metrics.horizontalAdvance(QString::fromStdString(text));
+    };
+    for (const DecadeLabel& l : quorvane::RatioAxisLabels(lowDecade, highDecade, left, right, width,
+                                                         metrics.horizontalAdvance(QLatin1Char('0')))) {
+        out.push_back({l.decade, QString::fromStdString(l.text), QRectF(l.left, 0, l.width, metrics.height())});
     }
+    return out;
 }
 
 // ---------------------------------------------------------------------------
@@ -154,18 +107,7 @@ void ForestPlot::SetSection(const std::optional<IntervalSection>& section) {
 }
 
 std::pair<int, int> ForestPlot::RatioDecades() const {
-    // Whole decades from the lowest limit to the highest, 1 always among them.
-    double lo = 1, hi = 1;
-    for (int r : section_ ? RowsOn(Axis::Ratio) : std::vector<int>()) {
-        const IntervalRow& row = section_->rows[static_cast<std::size_t>(r)];
-        if (!Plottable(r, row)) continue;
-        lo = std::min(lo, row.lower);
-        hi = std::max(hi, row.upper);
-    }
-    const int low = static_cast<int>(std::floor(std::log10(lo)));
-    int high = static_cast<int>(std::ceil(std::log10(hi)));
-    if (low == high) ++high;
-    return {low, high};
+    return section_ ? quorvane::RatioDecades(*section_) : std::pair<int, int>{0, 1};
 }
 
 double ForestPlot::RatioX(double ratio, const QSize& size) const {
