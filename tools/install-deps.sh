@@ -10,6 +10,7 @@ packages=(
   clang libclang-rt-14-dev clang-tidy cppcheck
   fonts-crosextra-carlito fonts-liberation2
   xvfb xauth xdg-utils poppler-utils
+  emscripten chromium nodejs
 )
 
 missing=()
@@ -33,3 +34,15 @@ if ((${#missing[@]})); then
   "${sudo[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+
+# npm comes with some builds of nodejs and is Debian's package of its own
+# with others.
+if ! command -v npm >/dev/null 2>&1; then
+  sudo=()
+  [[ $(id -u) -eq 0 ]] || sudo=(sudo)
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends npm
+fi
+
+# The web page's test packages, as the lockfile pins them (puppeteer-core
+# drives Debian's chromium; nothing downloads a browser).
+(cd "$(dirname "$0")/../web" && npm ci --no-audit --no-fund --loglevel=error)

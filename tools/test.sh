@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # Installs what is missing, configures, builds and runs every test with CTest:
 # the engine tests (also under AddressSanitizer and UndefinedBehaviorSanitizer),
-# the window and report tests (headless), the soak test, the engine fuzzer
-# for a minute, clang-tidy and cppcheck. Exits non-zero on any failure.
+# the window and report tests (headless), the soak test, the two fuzzers,
+# clang-tidy and cppcheck, and the web page's tests (in node and in
+# headless chromium). Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash tools/install-deps.sh
+
+# The web page (web/dist/), tested against the native build below.
+bash web/build.sh
 
 cmake -S tests/fuzz -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build-fuzz --parallel

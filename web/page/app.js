@@ -12,6 +12,7 @@ const STORE = { level: 'quorvane.level', method: 'quorvane.method' };
 
 const engine = await globalThis.QuorvaneModule();
 const call = (name, types, args) => engine.ccall(name, 'string', types, args);
+const parseLevel = (text) => engine.ccall('quorvane_parse_level', 'number', ['string'], [text]);
 const rows = JSON.parse(call('quorvane_rows', [], []));
 
 const state = { levelTenths: 950, method: 'wilson', result: null, counts: null, reportDate: null };
@@ -75,8 +76,8 @@ function setCell(cell, text, colour) {
 function readSettings() {
   const fragment = new URLSearchParams(location.hash.slice(1));
   const typed = fragment.get('level') ?? localStorage.getItem(STORE.level);
-  const level = typed === null ? -1 : call('quorvane_parse_level', ['string'], [typed]) | 0;
-  state.levelTenths = Number(level) > 0 ? Number(level) : 950;
+  const level = typed === null ? -1 : parseLevel(typed);
+  state.levelTenths = level > 0 ? level : 950;
   const method = fragment.get('method') ?? localStorage.getItem(STORE.method);
   state.method = method === 'clopper-pearson' ? 'clopper-pearson' : 'wilson';
   $('level').value = levelText(state.levelTenths);
@@ -384,8 +385,8 @@ function announce(text) {
 }
 
 function applyLevel() {
-  const tenths = call('quorvane_parse_level', ['string'], [$('level').value]) | 0;
-  if (Number(tenths) < 0) {
+  const tenths = parseLevel($('level').value);
+  if (tenths < 0) {
     $('level-hint').textContent = `${$('level').value.trim() || 'An empty box'} is no level: ${LEVEL_HINT.toLowerCase()}`;
     $('level').setAttribute('aria-invalid', 'true');
     $('level').value = levelText(state.levelTenths);
@@ -393,7 +394,7 @@ function applyLevel() {
   }
   $('level').removeAttribute('aria-invalid');
   $('level-hint').textContent = LEVEL_HINT;
-  state.levelTenths = Number(tenths);
+  state.levelTenths = tenths;
   $('level').value = levelText(state.levelTenths);
   localStorage.setItem(STORE.level, levelText(state.levelTenths));
   if (state.result) compute();
@@ -439,4 +440,5 @@ $('count-a').focus();
 if ('serviceWorker' in navigator && location.protocol.startsWith('http')) navigator.serviceWorker.register('sw.js');
 // For the tests and the curious: the last result and the batch's CSV.
 globalThis.quorvane = { state, compute };
+globalThis.quorvaneEngine = engine;
 document.documentElement.dataset.ready = 'true';

@@ -4,6 +4,7 @@
 // whose shown texts differ, each with the first field that differs.
 
 import { execFileSync } from 'node:child_process';
+import { readFileSync } from 'node:fs';
 import { allTables } from './tables.mjs';
 
 // What the window shows of a result: texts, words, colours, methods; not
@@ -61,3 +62,9 @@ export function compare(compute, cli) {
 
 // "kind<TAB>A B C D<TAB>level<TAB>method": one table outside the contract.
 export const keyOf = (d) => `${d.kind}\t${d.counts.join(' ')}\t${d.level / 10}\t${d.method ? 'clopper-pearson' : 'wilson'}`;
+
+// The tables listed as outside the contract.
+export function contract() {
+  return new Set(readFileSync(new URL('outside-contract.txt', import.meta.url), 'utf8').split('\n')
+    .filter((l) => l && !l.startsWith('#')));
+}
