@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <initializer_list>
 
 namespace quorvane::cli {
 
@@ -12,6 +13,13 @@ std::string Lower(std::string_view s) {
 }
 
 namespace {
+
+// The parts one after the other (one allocation, not one per +).
+std::string Concat(std::initializer_list<std::string_view> parts) {
+    std::string out;
+    for (const std::string_view p : parts) out += p;
+    return out;
+}
 
 std::string Trim(const std::string& s) {
     const auto a = s.find_first_not_of(" \t");
@@ -29,7 +37,10 @@ std::optional<InputLayout> ReadLayout(const std::vector<std::string>& names, std
         if (letter >= 0 && letter < 4) {
             // R and Python would read different columns as this count.
             if (layout.countColumn[static_cast<std::size_t>(letter)] >= 0) {
-                error = std::string("line 1: the header names column ") + "ABCD"[letter] + " twice";
+                error =
+                    Concat({"line 1: the header names column ",
+                            std::string_view("ABCD").substr(static_cast<std::size_t>(letter), 1),
+                            " twice"});
                 return std::nullopt;
             }
             layout.countColumn[static_cast<std::size_t>(letter)] = static_cast<int>(i);
@@ -40,7 +51,8 @@ std::optional<InputLayout> ReadLayout(const std::vector<std::string>& names, std
     }
     for (std::size_t k = 0; k < 4; ++k) {
         if (layout.countColumn[k] < 0) {
-            error = std::string("line 1: the header has no column ") + "ABCD"[k] + " (it needs A, B, C and D)";
+            error = Concat({"line 1: the header has no column ",
+                            std::string_view("ABCD").substr(k, 1), " (it needs A, B, C and D)"});
             return std::nullopt;
         }
     }
@@ -49,15 +61,16 @@ std::optional<InputLayout> ReadLayout(const std::vector<std::string>& names, std
         const std::string lower = Lower(pass[k]);
         for (std::size_t j = 0; j < k; ++j) {
             if (Lower(pass[j]) == lower) {
-                error = "line 1: the header names column \"" + pass[k] + "\" twice" +
-                        (pass[j] == pass[k] ? "" : " (ignoring case)");
+                error = Concat({"line 1: the header names column \"", pass[k], "\" twice",
+                                pass[j] == pass[k] ? "" : " (ignoring case)"});
                 return std::nullopt;
             }
         }
         for (const Column& c : DataColumns()) {
             if (Lower(c.name) == lower) {
-                error = "line 1: the input's column \"" + pass[k] + "\" has the name of an output column (\"" +
-                        c.name + "\"); rename it, since output names are unique ignoring case";
+                error = Concat({"line 1: the input's column \"", pass[k],
+                                "\" has the name of an output column (\"", c.name,
+                                "\"); rename it, since output names are unique ignoring case"});
                 return std::nullopt;
             }
         }
@@ -66,7 +79,8 @@ std::optional<InputLayout> ReadLayout(const std::vector<std::string>& names, std
     return layout;
 }
 
-std::optional<std::vector<Column>> ChooseColumns(const ColumnChoice& choice, const std::vector<std::string>& passNames,
+std::optional<std::vector<Column>> ChooseColumns(const ColumnChoice& choice,
+                                                 const std::vector<std::string>& passNames,
                                                  std::string& error) {
     std::vector<Column> chosen;
     const std::vector<Column>& data = DataColumns();
@@ -84,27 +98,35 @@ std::optional<std::vector<Column>> ChooseColumns(const ColumnChoice& choice, con
         const std::string& name = names[k];
         for (std::size_t j = 0; j < k; ++j) {
             if (Lower(names[j]) == Lower(name)) {
-                error = "--columns names \"" + name + "\" twice" + (names[j] == name ? "" : " (ignoring case)");
+                error = Concat({"--columns names \"", name, "\" twice",
+                                names[j] == name ? "" : " (ignoring case)"});
                 return std::nullopt;
             }
         }
         const auto pass = std::find(passNames.begin(), passNames.end(), name);
         if (pass != passNames.end()) {
-            chosen.push_back({name, ColumnKind::Passed, static_cast<std::uint32_t>(pass - passNames.begin())});
+            chosen.push_back(
+                {name, ColumnKind::Passed, static_cast<std::uint32_t>(pass - passNames.begin())});
             continue;
         }
-        const auto it = std::find_if(data.begin(), data.end(), [&](const Column& c) { return c.name == name; });
+        const auto it =
+            std::find_if(data.begin(), data.end(), [&](const Column& c) { return c.name == name; });
         if (it == data.end()) {
             std::string valid;
-            for (const std::string& n : passNames) valid += (valid.empty() ? "" : ", ") + n;
-            for (const Column& c : data) valid += (valid.empty() ? "" : ", ") + c.name;
-            error = "unknown column \"" + name + "\"; the columns are: " + valid;
+            const auto list = [&valid](const std::string& n) {
+                if (!valid.empty()) valid += ", ";
+                valid += n;
+            };
+            for (const std::string& n : passNames) list(n);
+            for (const Column& c : data) list(c.name);
+            error = Concat({"unknown column \"", name, "\"; the columns are: ", valid});
             return std::nullopt;
         }
         if (choice.batch && !choice.exactOr && IsExactOddsRatioColumn(*it)) {
-            error = "the column \"" + name +
-                    "\" needs --exact-or (the conditional odds ratio costs far more than the rest, so a batch "
-                    "computes it only when asked)";
+            error = Concat({"the column \"", name,
+                            "\" needs --exact-or (the conditional odds ratio costs far more than "
+                            "the rest, so a batch "
+                            "computes it only when asked)"});
             return std::nullopt;
         }
         chosen.push_back(*it);
@@ -118,18 +140,21 @@ void FillRow(InputRow& row, std::vector<std::string>& fields, CsvReader::Status 
     row.problem.clear();
     row.passed.resize(layout.passColumns.size());
     if (status == CsvReader::Status::UnbalancedQuote) {
-        row.problem = "line " + std::to_string(line) + ": a quoted field is not closed before the end of the input";
+        row.problem = "line " + std::to_string(line) +
+                      ": a quoted field is not closed before the end of the input";
         for (std::string& p : row.passed) p.clear();
         return;
     }
     if (status == CsvReader::Status::TooLong) {
-        row.problem = "line " + std::to_string(line) + ": the row is longer than 1 MB and was skipped";
+        row.problem =
+            "line " + std::to_string(line) + ": the row is longer than 1 MB and was skipped";
     } else if (fields.size() != layout.inputColumns) {
         row.problem = "line " + std::to_string(line) + ": " + std::to_string(fields.size()) +
                       " fields where the header has " + std::to_string(layout.inputColumns);
     }
     if (row.problem.empty()) {
-        for (std::size_t k = 0; k < 4; ++k) row.counts[k].swap(fields[static_cast<std::size_t>(layout.countColumn[k])]);
+        for (std::size_t k = 0; k < 4; ++k)
+            row.counts[k].swap(fields[static_cast<std::size_t>(layout.countColumn[k])]);
     }
     for (std::size_t i = 0; i < layout.passColumns.size(); ++i) {
         const std::size_t col = layout.passColumns[i];

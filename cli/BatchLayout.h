@@ -41,7 +41,8 @@ struct ColumnChoice {
     bool batch = true;
     bool exactOr = false;
 };
-std::optional<std::vector<Column>> ChooseColumns(const ColumnChoice& choice, const std::vector<std::string>& passNames,
+std::optional<std::vector<Column>> ChooseColumns(const ColumnChoice& choice,
+                                                 const std::vector<std::string>& passNames,
                                                  std::string& error);
 
 // One record as a row to compute: the counts and the passed fields, or the

@@ -16,16 +16,17 @@ namespace quorvane {
 
 namespace math_policy {
 using namespace boost::math::policies;
-using Quiet = policy<domain_error<errno_on_error>, pole_error<errno_on_error>, overflow_error<errno_on_error>,
-                     underflow_error<ignore_error>, evaluation_error<errno_on_error>,
-                     rounding_error<errno_on_error>, indeterminate_result_error<errno_on_error>>;
+using Quiet =
+    policy<domain_error<errno_on_error>, pole_error<errno_on_error>, overflow_error<errno_on_error>,
+           underflow_error<ignore_error>, evaluation_error<errno_on_error>,
+           rounding_error<errno_on_error>, indeterminate_result_error<errno_on_error>>;
 // The same in double precision throughout: Boost's default promotes a double
 // argument to long double, which costs several times as much where a double
 // result is all that is kept.
-using QuietDouble = policy<domain_error<errno_on_error>, pole_error<errno_on_error>, overflow_error<errno_on_error>,
-                           underflow_error<ignore_error>, evaluation_error<errno_on_error>,
-                           rounding_error<errno_on_error>, indeterminate_result_error<errno_on_error>,
-                           promote_double<false>>;
+using QuietDouble = policy<domain_error<errno_on_error>, pole_error<errno_on_error>,
+                           overflow_error<errno_on_error>, underflow_error<ignore_error>,
+                           evaluation_error<errno_on_error>, rounding_error<errno_on_error>,
+                           indeterminate_result_error<errno_on_error>, promote_double<false>>;
 }  // namespace math_policy
 
 using QuietPolicy = math_policy::Quiet;

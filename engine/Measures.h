@@ -59,7 +59,9 @@ inline Ext Deviance(Ext x, Ext m) {
 }
 
 // x of n.
-inline Ext Proportion(Ext x, Ext n) { return x / n; }
+inline Ext Proportion(Ext x, Ext n) {
+    return x / n;
+}
 
 // Cohen's kappa as 2 (AD - BC) / ((A+B)(B+D) + (C+D)(A+C)): no difference of
 // nearly equal agreement rates, so a small kappa keeps its digits.
@@ -74,7 +76,11 @@ inline Ext Phi(Ext delta, Ext A, Ext B, Ext C, Ext D) {
 }
 
 // The odds ratio AD / (BC) and the relative risk (A/(A+B)) / (C/(C+D)).
-inline Ext OddsRatio(Ext A, Ext B, Ext C, Ext D) { return A * D / (B * C); }
-inline Ext RelativeRisk(Ext A, Ext B, Ext C, Ext D) { return (A / (A + B)) / (C / (C + D)); }
+inline Ext OddsRatio(Ext A, Ext B, Ext C, Ext D) {
+    return A * D / (B * C);
+}
+inline Ext RelativeRisk(Ext A, Ext B, Ext C, Ext D) {
+    return (A / (A + B)) / (C / (C + D));
+}
 
 }  // namespace quorvane::measures

@@ -41,7 +41,8 @@ std::pair<int, int> RatioDecades(const IntervalSection& section) {
     double lo = 1, hi = 1;
     for (std::size_t r = 0; r < kIntervalRows.size(); ++r) {
         const IntervalRow& row = section.rows[r];
-        if (PlotAxisOf(kIntervalRows[r]) != PlotAxis::Ratio || !Plottable(kIntervalRows[r], row)) continue;
+        if (PlotAxisOf(kIntervalRows[r]) != PlotAxis::Ratio || !Plottable(kIntervalRows[r], row))
+            continue;
         lo = std::min(lo, row.lower);
         hi = std::max(hi, row.upper);
     }
@@ -52,13 +53,16 @@ std::pair<int, int> RatioDecades(const IntervalSection& section) {
 }
 
 std::string DecadeText(int exponent) {
-    if (exponent >= 0 && exponent <= 4) return "1" + std::string(static_cast<std::size_t>(exponent), '0');
-    if (exponent < 0 && exponent >= -4) return "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + "1";
+    if (exponent >= 0 && exponent <= 4)
+        return "1" + std::string(static_cast<std::size_t>(exponent), '0');
+    if (exponent < 0 && exponent >= -4)
+        return "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + "1";
     return "1e" + std::to_string(exponent);
 }
 
 std::vector<DecadeLabel> RatioAxisLabels(int low, int high, double left, double right,
-                                         const std::function<double(const std::string&)>& textWidth, double gap) {
+                                         const std::function<double(const std::string&)>& textWidth,
+                                         double gap) {
     const int span = std::max(1, high - low);
     const double width = right - left;
     const auto xOf = [&](int e) { return left + width * (e - low) / span; };
@@ -68,7 +72,8 @@ std::vector<DecadeLabel> RatioAxisLabels(int low, int high, double left, double 
             const int stride = step * scale;
             std::vector<DecadeLabel> labels;
             // Multiples of the stride, so that 1 (10^0) is among them when it is in range.
-            const int first = static_cast<int>(std::ceil(static_cast<double>(low) / stride)) * stride;
+            const int first =
+                static_cast<int>(std::ceil(static_cast<double>(low) / stride)) * stride;
             for (int e = first; e <= high; e += stride) {
                 std::string text = DecadeText(e);
                 const double w = textWidth(text);

@@ -45,6 +45,7 @@ struct DecadeLabel {
 // ... decades, the smallest with at most eight labels none of which comes
 // within `gap` of the next, where `textWidth` measures a label.
 std::vector<DecadeLabel> RatioAxisLabels(int low, int high, double left, double right,
-                                         const std::function<double(const std::string&)>& textWidth, double gap);
+                                         const std::function<double(const std::string&)>& textWidth,
+                                         double gap);
 
 }  // namespace quorvane

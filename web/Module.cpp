@@ -32,7 +32,8 @@ std::optional<IntervalSection> g_section;  // of the last table computed, for it
 IntervalOptions IntervalsOf(int levelTenths, int clopperPearson) {
     IntervalOptions o;
     o.levelTenths = std::clamp(levelTenths, kLowestLevelTenths, kHighestLevelTenths);
-    o.proportions = clopperPearson != 0 ? ProportionMethod::ClopperPearson : ProportionMethod::Wilson;
+    o.proportions =
+        clopperPearson != 0 ? ProportionMethod::ClopperPearson : ProportionMethod::Wilson;
     return o;
 }
 
@@ -156,8 +157,9 @@ std::vector<std::string> SplitNames(const std::string& list) {
 extern "C" {
 
 // One table: the command line's JSON (with --level and --proportion-method).
-EMSCRIPTEN_KEEPALIVE const char* quorvane_compute(const char* a, const char* b, const char* c, const char* d,
-                                                  int levelTenths, int clopperPearson) {
+EMSCRIPTEN_KEEPALIVE const char* quorvane_compute(const char* a, const char* b, const char* c,
+                                                  const char* d, int levelTenths,
+                                                  int clopperPearson) {
     ComputeOptions options;
     options.interval = IntervalsOf(levelTenths, clopperPearson);
     const TableResult r = ComputeTable(std::array<std::string, 4>{a, b, c, d}, options);
@@ -180,7 +182,8 @@ EMSCRIPTEN_KEEPALIVE const char* quorvane_plot(double left, double right, double
     {
         JsonObject rows(o.Key("plottable"));
         for (std::size_t i = 0; i < kIntervalRows.size(); ++i) {
-            rows.Key(kIntervalRows[i].key) += Plottable(kIntervalRows[i], g_section->rows[i]) ? "true" : "false";
+            rows.Key(kIntervalRows[i].key) +=
+                Plottable(kIntervalRows[i], g_section->rows[i]) ? "true" : "false";
         }
         rows.Close();
     }
@@ -189,7 +192,9 @@ EMSCRIPTEN_KEEPALIVE const char* quorvane_plot(double left, double right, double
     AppendJsonNumber(o.Key("high"), high);
     std::string& labels = o.Key("labels");
     labels += '[';
-    const auto width = [charWidth](const std::string& text) { return charWidth * static_cast<double>(text.size()); };
+    const auto width = [charWidth](const std::string& text) {
+        return charWidth * static_cast<double>(text.size());
+    };
     bool first = true;
     for (const DecadeLabel& l : RatioAxisLabels(low, high, left, right, width, charWidth)) {
         if (!first) labels += ", ";
@@ -206,7 +211,9 @@ EMSCRIPTEN_KEEPALIVE const char* quorvane_plot(double left, double right, double
 
 // The level as typed ("95", "97.5 %") in tenths of a per cent; -1 when it
 // is no level.
-EMSCRIPTEN_KEEPALIVE int quorvane_parse_level(const char* text) { return ParseLevel(text).value_or(-1); }
+EMSCRIPTEN_KEEPALIVE int quorvane_parse_level(const char* text) {
+    return ParseLevel(text).value_or(-1);
+}
 
 // The row tables as JSON: the grids' rows (key, label, place, layout, colour
 // rule), the interval rows (key, label, kind, layout, method, group) and the
@@ -222,8 +229,10 @@ EMSCRIPTEN_KEEPALIVE const char* quorvane_rows() {
 // command line's CSV, with its columns (all, or the comma-separated
 // `columns`). The first line of the result is "ok" and the number of rows
 // of the whole input, or "error" and the reason.
-EMSCRIPTEN_KEEPALIVE const char* quorvane_batch(const char* text, int levelTenths, int clopperPearson, int exactOr,
-                                                const char* columns, int header, int first, int count) {
+EMSCRIPTEN_KEEPALIVE const char* quorvane_batch(const char* text, int levelTenths,
+                                                int clopperPearson, int exactOr,
+                                                const char* columns, int header, int first,
+                                                int count) {
     const std::string input(text);
     std::FILE* in = fmemopen(const_cast<char*>(input.data()), input.size(), "rb");
     g_text.clear();
@@ -275,7 +284,8 @@ EMSCRIPTEN_KEEPALIVE const char* quorvane_batch(const char* text, int levelTenth
         const CsvReader::Status status = reader.Next(fields, line);
         if (status == CsvReader::Status::End || status == CsvReader::Status::ReadError) break;
         const long index = rows++;
-        const bool wanted = index >= first && (count < 0 || index < static_cast<long>(first) + count);
+        const bool wanted =
+            index >= first && (count < 0 || index < static_cast<long>(first) + count);
         if (wanted) {
             FillRow(row, fields, status, line, *layout);
             if (row.problem.empty()) {

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/TableResult.h"
 #include "TestNames.h"
+#include "engine/TableResult.h"
 
 namespace quorvane::testing {
 namespace {
@@ -30,7 +30,8 @@ void ExpectSound(const TableResult& r, const ComputeOptions& o, const std::strin
     for (std::size_t i = 0; i < kGridRows.size(); ++i) {
         const Statistic& s = r[i];
         if (o.dataValues) {
-            EXPECT_TRUE(std::isfinite(s.value) || DataWord(r, i) != Word::None) << table << " " << kGridRows[i].key;
+            EXPECT_TRUE(std::isfinite(s.value) || DataWord(r, i) != Word::None)
+                << table << " " << kGridRows[i].key;
         }
         EXPECT_TRUE(std::isnan(s.probability) || (s.probability >= 0 && s.probability <= 1))
             << table << " " << kGridRows[i].key << " p " << s.probability;
@@ -41,7 +42,8 @@ void ExpectSound(const TableResult& r, const ComputeOptions& o, const std::strin
     }
     for (const std::size_t i : {GridIndex("pearson_chi_square"), GridIndex("likelihood_ratio")}) {
         EXPECT_FALSE(r[i].value < 0) << table << " " << kGridRows[i].key << " " << r[i].value;
-        EXPECT_FALSE(r[i].shown.IsNumber() && r[i].shown.number < 0) << table << " " << kGridRows[i].key;
+        EXPECT_FALSE(r[i].shown.IsNumber() && r[i].shown.number < 0)
+            << table << " " << kGridRows[i].key;
     }
     if (!r.intervals) return;
     for (std::size_t i = 0; i < kIntervalRows.size(); ++i) {
@@ -51,7 +53,8 @@ void ExpectSound(const TableResult& r, const ComputeOptions& o, const std::strin
                 << table << " " << kIntervalRows[i].key << " " << row.estimate;
         }
         if (kIntervalRows[i].kind == IntervalKind::Proportion && std::isfinite(row.lower)) {
-            EXPECT_TRUE(row.lower >= 0 && row.lower <= row.upper && row.upper <= 1) << table << " " << kIntervalRows[i].key;
+            EXPECT_TRUE(row.lower >= 0 && row.lower <= row.upper && row.upper <= 1)
+                << table << " " << kIntervalRows[i].key;
         }
     }
 }
@@ -63,36 +66,60 @@ void ExpectSound(const TableResult& r, const ComputeOptions& o, const std::strin
 // levels and both proportion methods.
 TEST(Robustness, NoGeneratedTableThrowsOrLeavesADataValueWithoutAReason) {
     std::mt19937_64 rng(20261213);
-    std::uniform_int_distribution<int> small(0, 30), kind(0, 5), level(kLowestLevelTenths, kHighestLevelTenths);
+    std::uniform_int_distribution<int> small(0, 30), kind(0, 5),
+        level(kLowestLevelTenths, kHighestLevelTenths);
     std::uniform_real_distribution<double> unit(0, 1), exponent(0, 15), fraction(0.01, 10);
-    const double extremes[] = {0, 5e-324, 1e-310, 1e-300, 0.5, 1, 1e15, 9007199254740993.0, 1e300, 1.7e308, 1.7976931348623157e308};
+    const double extremes[] = {0,
+                               5e-324,
+                               1e-310,
+                               1e-300,
+                               0.5,
+                               1,
+                               1e15,
+                               9007199254740993.0,
+                               1e300,
+                               1.7e308,
+                               1.7976931348623157e308};
     const auto extreme = [&] { return extremes[rng() % std::size(extremes)]; };
     int checked = 0;
     for (int t = 0; t < 100000; ++t) {
         double c[4];
         switch (kind(rng)) {
-            case 0: for (double& v : c) v = small(rng); break;
-            case 1: for (double& v : c) v = std::floor(std::pow(10.0, exponent(rng))); break;
+            case 0:
+                for (double& v : c) v = small(rng);
+                break;
+            case 1:
+                for (double& v : c) v = std::floor(std::pow(10.0, exponent(rng)));
+                break;
             case 2: {  // rows proportional: (r x, r y; s x, s y)
-                const double x = fraction(rng), y = fraction(rng), r = fraction(rng), s = fraction(rng);
+                const double x = fraction(rng), y = fraction(rng), r = fraction(rng),
+                             s = fraction(rng);
                 c[0] = r * x, c[1] = r * y, c[2] = s * x, c[3] = s * y;
                 break;
             }
-            case 3: for (double& v : c) v = extreme(); break;
+            case 3:
+                for (double& v : c) v = extreme();
+                break;
             case 4: {  // lopsided: a few beside huge
-                for (double& v : c) v = (rng() & 1) != 0 ? small(rng) % 4 : std::floor(std::pow(10.0, 6 + exponent(rng)));
+                for (double& v : c)
+                    v = (rng() & 1) != 0 ? small(rng) % 4
+                                         : std::floor(std::pow(10.0, 6 + exponent(rng)));
                 break;
             }
-            default: for (double& v : c) v = (rng() & 1) != 0 ? small(rng) : unit(rng) * 1e3; break;
+            default:
+                for (double& v : c) v = (rng() & 1) != 0 ? small(rng) : unit(rng) * 1e3;
+                break;
         }
         ComputeOptions o;
         o.windowValues = (t & 1) != 0;
         o.dataValues = (t & 2) != 0 || (t & 1) == 0;
         o.interval.levelTenths = level(rng);
-        o.interval.proportions = (t & 4) != 0 ? ProportionMethod::ClopperPearson : ProportionMethod::Wilson;
+        o.interval.proportions =
+            (t & 4) != 0 ? ProportionMethod::ClopperPearson : ProportionMethod::Wilson;
         // The conditional odds ratio for a tenth of the tables (it costs the most).
         if (t % 10 != 0) o.interval.rows &= ~kConditionalOddsRatioRows;
-        const std::string table = Text(c[0]) + " " + Text(c[1]) + " " + Text(c[2]) + " " + Text(c[3]);
+        const std::string table =
+            Text(c[0]) + " " + Text(c[1]) + " " + Text(c[2]) + " " + Text(c[3]);
         const TableResult r = ComputeTable({Text(c[0]), Text(c[1]), Text(c[2]), Text(c[3])}, o);
         ExpectSound(r, o, table);
         if (::testing::Test::HasFailure()) return;  // one table's report is enough
@@ -109,20 +136,24 @@ struct WorstCase {
     const char* name;
     std::array<std::string, 4> counts;
 };
-void PrintTo(const WorstCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const WorstCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class WorstTableTest : public ::testing::TestWithParam<WorstCase> {};
 
 TEST_P(WorstTableTest, EndsInTimeAndThrowsNothing) {
     const WorstCase& c = GetParam();
     for (const int levelTenths : {kLowestLevelTenths, kHighestLevelTenths}) {
-        for (const ProportionMethod method : {ProportionMethod::Wilson, ProportionMethod::ClopperPearson}) {
+        for (const ProportionMethod method :
+             {ProportionMethod::Wilson, ProportionMethod::ClopperPearson}) {
             ComputeOptions o;
             o.interval.levelTenths = levelTenths;
             o.interval.proportions = method;
             const auto start = std::chrono::steady_clock::now();
             const TableResult r = ComputeTable(c.counts, o);
-            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            const double seconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             EXPECT_LT(seconds, 2.0) << levelTenths << " " << ProportionMethodKey(method);
             ExpectSound(r, o, c.name);
         }
@@ -142,9 +173,11 @@ INSTANTIATE_TEST_SUITE_P(
         WorstCase{"largest_balanced_exact", {"536870912", "536870912", "536870912", "536870911"}},
         WorstCase{"lopsided_1e9", {"1", "1000000000", "3", "999999999"}},
         WorstCase{"exact_limit_2^53", {"9007199254740992", "1", "0", "9007199254740991"}},
-        WorstCase{"double_limits", {"1.7976931348623157e308", "5e-324", "1e-310", "1.7976931348623157e308"}},
-        WorstCase{"all_largest", {"1.7976931348623157e308", "1.7976931348623157e308", "1.7976931348623157e308",
-                                  "1.7976931348623157e308"}},
+        WorstCase{"double_limits",
+                  {"1.7976931348623157e308", "5e-324", "1e-310", "1.7976931348623157e308"}},
+        WorstCase{"all_largest",
+                  {"1.7976931348623157e308", "1.7976931348623157e308", "1.7976931348623157e308",
+                   "1.7976931348623157e308"}},
         WorstCase{"fractional_near_limits", {"1e-300", "0.5", "1e300", "0.25"}},
         WorstCase{"subnormal_and_whole", {"5e-324", "3", "7", "5e-324"}}),
     [](const auto& info) { return CaseName(info.index, info.param.name); });

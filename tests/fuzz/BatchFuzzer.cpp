@@ -48,9 +48,11 @@ void ReadBack(const std::string& row, char separator, std::size_t columns) {
     reader.SetSeparator(separator);
     std::vector<std::string> fields;
     long line = 0;
-    if (reader.Next(fields, line) != CsvReader::Status::Record) Fail("a written row does not read back", row);
+    if (reader.Next(fields, line) != CsvReader::Status::Record)
+        Fail("a written row does not read back", row);
     if (fields.size() != columns) Fail("a written row reads back with another field count", row);
-    if (reader.Next(fields, line) != CsvReader::Status::End) Fail("a written row reads back as two records", row);
+    if (reader.Next(fields, line) != CsvReader::Status::End)
+        Fail("a written row reads back as two records", row);
     std::fclose(in);
 }
 
@@ -58,13 +60,15 @@ void WriteEveryWay(const std::vector<std::string>& record, std::size_t passed) {
     const std::uint32_t h = Hash(record);
     std::array<std::string, 4> counts;
     for (std::size_t k = 0; k < 4; ++k) counts[k] = k < record.size() ? record[k] : std::string();
-    std::vector<std::string> passedFields(record.begin() + static_cast<std::ptrdiff_t>(std::min(record.size(), std::size_t{4})),
-                                          record.end());
+    std::vector<std::string> passedFields(
+        record.begin() + static_cast<std::ptrdiff_t>(std::min(record.size(), std::size_t{4})),
+        record.end());
     passedFields.resize(passed);
 
     // Every column (the passed ones first), and a choice of some.
     std::vector<Column> all, some;
-    for (std::size_t i = 0; i < passed; ++i) all.push_back({"p" + std::to_string(i), ColumnKind::Passed, static_cast<std::uint32_t>(i)});
+    for (std::size_t i = 0; i < passed; ++i)
+        all.push_back({"p" + std::to_string(i), ColumnKind::Passed, static_cast<std::uint32_t>(i)});
     for (const Column& c : DataColumns()) all.push_back(c);
     for (std::size_t i = 0; i < all.size(); ++i) {
         if (((h >> (i % 31)) & 1u) != 0) some.push_back(all[i]);
@@ -73,14 +77,16 @@ void WriteEveryWay(const std::vector<std::string>& record, std::size_t passed) {
 
     IntervalOptions interval;
     interval.levelTenths = kLowestLevelTenths + static_cast<int>(h % 500);
-    interval.proportions = (h & 0x1000u) != 0 ? ProportionMethod::ClopperPearson : ProportionMethod::Wilson;
+    interval.proportions =
+        (h & 0x1000u) != 0 ? ProportionMethod::ClopperPearson : ProportionMethod::Wilson;
     for (const std::vector<Column>* columns : {&all, &some}) {
         ComputeOptions options = Needs(*columns);
         options.interval.levelTenths = interval.levelTenths;
         options.interval.proportions = interval.proportions;
         TableResult result;
         ComputeTable(result, counts, options);
-        if (result.message.rfind("The computation failed", 0) == 0) Fail("an exception in the computation", result.message);
+        if (result.message.rfind("The computation failed", 0) == 0)
+            Fail("an exception in the computation", result.message);
         const RowData row{&passedFields, &result, {}};
         for (const char separator : {',', '\t'}) {
             std::string text;
@@ -90,10 +96,14 @@ void WriteEveryWay(const std::vector<std::string>& record, std::size_t passed) {
         }
         std::string json;
         AppendJsonRow(json, *columns, row);
-        if (!ValidUtf8(json, false) || !nlohmann::json::accept(json)) Fail("a flat JSON row that is not JSON", json);
+        if (!ValidUtf8(json, false) || !nlohmann::json::accept(json))
+            Fail("a flat JSON row that is not JSON", json);
     }
     TableResult full;
-    ComputeTable(full, counts, ComputeOptions{.intervals = true, .dataValues = true, .windowValues = true, .interval = interval});
+    ComputeTable(
+        full, counts,
+        ComputeOptions{
+            .intervals = true, .dataValues = true, .windowValues = true, .interval = interval});
     std::vector<std::string> names;
     for (std::size_t i = 0; i < passed; ++i) names.push_back("p" + std::to_string(i));
     JsonRowExtras extras;
@@ -102,7 +112,8 @@ void WriteEveryWay(const std::vector<std::string>& record, std::size_t passed) {
     extras.intervals = interval;
     std::string line;
     AppendJsonReport(line, full, extras);
-    if (!ValidUtf8(line, false) || !nlohmann::json::accept(line)) Fail("a JSON line that is not JSON", line);
+    if (!ValidUtf8(line, false) || !nlohmann::json::accept(line))
+        Fail("a JSON line that is not JSON", line);
 }
 
 }  // namespace
@@ -133,7 +144,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (status == Status::UnbalancedQuote) break;
             if (records > static_cast<int>(size) + 1) Fail("more records than bytes");
             if (records == 0) {
-                passed = fields.size() > 4 ? std::min<std::size_t>(fields.size() - 4, 3) : 0;  // the header
+                passed = fields.size() > 4 ? std::min<std::size_t>(fields.size() - 4, 3)
+                                           : 0;  // the header
             } else if (records <= 8) {
                 WriteEveryWay(fields, passed);
             }

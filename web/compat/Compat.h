@@ -47,9 +47,12 @@ from_chars_result FromChars(const char* first, const char* last, Float& value) {
 template <typename Float>
 to_chars_result ToChars(char* first, char* last, Float value, chars_format format, int precision) {
     const bool isLong = sizeof(Float) == sizeof(long double);
-    const char* spec = format == chars_format::scientific ? (isLong ? "%.*Le" : "%.*e") : (isLong ? "%.*Lf" : "%.*f");
-    const int n = isLong ? snprintf(first, static_cast<size_t>(last - first), spec, precision, static_cast<long double>(value))
-                         : snprintf(first, static_cast<size_t>(last - first), spec, precision, static_cast<double>(value));
+    const char* spec = format == chars_format::scientific ? (isLong ? "%.*Le" : "%.*e")
+                                                          : (isLong ? "%.*Lf" : "%.*f");
+    const int n = isLong ? snprintf(first, static_cast<size_t>(last - first), spec, precision,
+                                    static_cast<long double>(value))
+                         : snprintf(first, static_cast<size_t>(last - first), spec, precision,
+                                    static_cast<double>(value));
     if (n < 0 || n >= last - first) return {last, errc::value_too_large};
     return {first + n, errc{}};
 }
@@ -64,10 +67,12 @@ inline from_chars_result from_chars(const char* first, const char* last, long do
                                     chars_format = chars_format::general) {
     return web_compat::FromChars(first, last, value);
 }
-inline to_chars_result to_chars(char* first, char* last, double value, chars_format format, int precision) {
+inline to_chars_result to_chars(char* first, char* last, double value, chars_format format,
+                                int precision) {
     return web_compat::ToChars(first, last, value, format, precision);
 }
-inline to_chars_result to_chars(char* first, char* last, long double value, chars_format format, int precision) {
+inline to_chars_result to_chars(char* first, char* last, long double value, chars_format format,
+                                int precision) {
     return web_compat::ToChars(first, last, value, format, precision);
 }
 // The shortest text that reads back to the same double (the engine asks for

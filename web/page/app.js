@@ -1,7 +1,10 @@
 // The page: Quorvane's engine (WebAssembly, quorvane.js) behind the main
 // window's controls. Every text, word and colour comes from the engine's
 // JSON, the same the command line writes; the grids are drawn from the
-// engine's row tables. Nothing is sent anywhere.
+// engine's row tables. Nothing is sent anywhere. (A classic script, not a
+// module, so that the page also opens from a folder: file://.)
+
+(async () => {
 
 const $ = (id) => document.getElementById(id);
 const CELLS = ['a', 'b', 'c', 'd'];
@@ -347,6 +350,22 @@ async function startBatch() {
       const i = next++;
       worker.postMessage({ i, ...chunks[i] });
     };
+    const inPage = () => {
+      // A page opened from a folder gets no workers: the chunks in turn here.
+      const step = () => {
+        if (batch.cancelled || next >= chunks.length) { finish(); return; }
+        const i = next++;
+        const out = call('quorvane_batch', ['string', 'number', 'number', 'number', 'string', 'number', 'number', 'number'],
+                         [text, state.levelTenths, method, exactOr, columns, 0, chunks[i].first, chunks[i].count]);
+        results[i] = out.slice(out.indexOf('\n') + 1);
+        done += chunks[i].count;
+        progress.value = done;
+        $('batch-status').textContent = `${done} of ${total} rows`;
+        setTimeout(step, 0);
+      };
+      step();
+    };
+    if (location.protocol === 'file:') { batch.finish = finish; inPage(); return; }
     for (let w = 0; w < Math.min(workers, chunks.length); ++w) {
       const worker = new Worker('worker.js');
       batch.pool.push(worker);
@@ -442,3 +461,4 @@ if ('serviceWorker' in navigator && location.protocol.startsWith('http')) naviga
 globalThis.quorvane = { state, compute };
 globalThis.quorvaneEngine = engine;
 document.documentElement.dataset.ready = 'true';
+})();

@@ -272,9 +272,18 @@ test('after the first visit the page works offline, and asks for nothing but its
   await page.close();
 });
 
-for (const width of [360, 1280]) {
-  test(`no WCAG 2.1 AA violation at ${width} pixels, and no sideways scrolling`, async () => {
+test('the page opens from a folder (file://) and computes', async () => {
+  const page = await browser.newPage();
+  await page.goto(`file://${join(dist, 'index.html')}#a=1&b=226&c=758&d=22`);
+  await page.waitForSelector('html[data-ready]', { timeout: 20000 });
+  assert.equal(await page.$eval('#margin-n', (o) => o.textContent), '1007');
+  await page.close();
+});
+
+for (const [width, scheme] of [[360, 'light'], [1280, 'light'], [1280, 'dark']]) {
+  test(`no WCAG 2.1 AA violation at ${width} pixels (${scheme} theme), and no sideways scrolling`, async () => {
     const page = await open('#a=10&b=0&c=3&d=12', width);
+    await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]);
     await page.click('#show-report');
     await page.addScriptTag({ path: join(here, '..', 'node_modules', 'axe-core', 'axe.min.js') });
     const result = await page.evaluate(() => globalThis.axe.run(document, {
@@ -282,7 +291,7 @@ for (const width of [360, 1280]) {
     assert.deepEqual(result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`), []);
     assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= window.innerWidth),
               'the page scrolls sideways');
-    await page.screenshot({ path: join(shots, `page-${width}.png`), fullPage: true });
+    await page.screenshot({ path: join(shots, `page-${width}-${scheme}.png`), fullPage: true });
     await page.close();
   });
 }
