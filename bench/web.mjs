@@ -45,7 +45,7 @@ const browser = await puppeteer.launch({ executablePath: '/usr/bin/chromium', he
          '--disable-component-update', '--disable-sync'] });
 
 // Navigation to the first result, and to a blank page, alternately.
-const first = [], blank = [];
+const first = [], blank = [], inPage = [];
 for (let i = 0; i < runs; ++i) {
   for (const which of ['page', 'blank']) {
     const context = await browser.createBrowserContext();
@@ -55,6 +55,7 @@ for (let i = 0; i < runs; ++i) {
       await page.goto(`${origin}/#a=10&b=5&c=3&d=12`);
       await page.waitForSelector('html[data-ready]');
       first.push(Date.now() - t0);
+      inPage.push(Number(await page.$eval('html', (h) => h.dataset.readyMs)));
     } else {
       await page.goto(`${origin}/blank.html`);
       blank.push(Date.now() - t0);
@@ -69,18 +70,20 @@ await page.goto(`${origin}/#a=10&b=5&c=3&d=12`);
 await page.waitForSelector('html[data-ready]');
 const frames = await page.evaluate(async (runs) => {
   const frame = () => new Promise((r) => requestAnimationFrame(() => r(performance.now())));
-  const compute = [], idle = [];
+  const compute = [], idle = [], work = [];
   for (let i = 0; i < runs; ++i) {
     await frame();
     let t0 = performance.now();
     document.getElementById('count-d').dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter', bubbles: true }));
     document.getElementById('counts-form').requestSubmit();
+    void document.body.offsetHeight;  // the layout of the new texts
+    work.push(performance.now() - t0);
     compute.push((await frame()) - t0);
     await frame();
     t0 = performance.now();
     idle.push((await frame()) - t0);
   }
-  return { compute, idle };
+  return { compute, idle, work };
 }, runs * 3);
 
 // 10,000 tables: the page's batch, the command line, R; the same 14 columns.
@@ -112,8 +115,10 @@ server.close();
 
 const weight = readdirSync(dist).reduce((sum, f) => sum + gzipSync(readFileSync(join(dist, f)), { level: 9 }).length, 0);
 const fmt = (ms) => `${ms.toFixed(1)} ms`;
-console.log(`first_result_ms ${median(first)} (blank page ${median(blank)}; ratio ${(median(first) / median(blank)).toFixed(2)})`);
+console.log(`first_result_ms ${median(inPage)} from the navigation's start (in the page); ${median(first)} as the driver ` +
+            `sees it, against ${median(blank)} for a blank page (ratio ${(median(first) / median(blank)).toFixed(2)})`);
 console.log(`page_weight_gzip_kb ${(weight / 1024).toFixed(0)}`);
-console.log(`compute_to_paint ${fmt(median(frames.compute))} (idle frame ${fmt(median(frames.idle))})`);
+console.log(`compute_work ${fmt(median(frames.work))} (keystroke to laid-out grids); to the next frame ` +
+            `${fmt(median(frames.compute))} against ${fmt(median(frames.idle))} for an idle frame`);
 console.log(`batch_10000_page_ms ${median(pageBatch)}; native_cli_ms ${median(native)} (page/native ${(median(pageBatch) / median(native)).toFixed(1)})` +
             (r.length ? `; r_ms ${median(r)} (page/R ${(median(pageBatch) / median(r)).toFixed(2)})` : '; R not installed'));

@@ -419,19 +419,18 @@ const char* ProportionMethodText(ProportionMethod method) {
 }
 
 long double NormalPoint(int levelTenths) {
-    // Worked out once per level, to the precision of long double:
-    // z = sqrt(2) erfc^-1(alpha).
-    static const auto table = [] {
-        std::array<long double, kHighestLevelTenths - kLowestLevelTenths + 1> z{};
-        for (int t = kLowestLevelTenths; t <= kHighestLevelTenths; ++t) {
-            const long double alpha = static_cast<long double>(1000 - t) / 1000;
-            z[static_cast<std::size_t>(t - kLowestLevelTenths)] =
-                std::sqrt(2.0L) * boost::math::erfc_inv(alpha, QuietPolicy());
-        }
-        return z;
-    }();
-    return table[static_cast<std::size_t>(std::clamp(levelTenths, kLowestLevelTenths, kHighestLevelTenths) -
-                                          kLowestLevelTenths)];
+    // z = sqrt(2) erfc^-1(alpha), to the precision of long double: worked
+    // out for a level when it is first asked for (a batch asks for one level
+    // a million times; a page that starts at once asks for one).
+    const int level = std::clamp(levelTenths, kLowestLevelTenths, kHighestLevelTenths);
+    thread_local int cachedLevel = -1;
+    thread_local long double cachedZ = 0;
+    if (level != cachedLevel) {
+        const long double alpha = static_cast<long double>(1000 - level) / 1000;
+        cachedZ = std::sqrt(2.0L) * boost::math::erfc_inv(alpha, QuietPolicy());
+        cachedLevel = level;
+    }
+    return cachedZ;
 }
 
 // ---------------------------------------------------------------------------

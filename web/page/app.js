@@ -13,7 +13,9 @@ const ZERO_CAPTIONS = [' !! WARNING !! Cell A = 0 ', ' !! WARNING !!  Cell B = 0
 const LEVEL_HINT = 'A per cent from 50 to 99.9 with at most one decimal; Enter applies it.';
 const STORE = { level: 'quorvane.level', method: 'quorvane.method' };
 
+performance.mark('quorvane-script');
 const engine = await globalThis.QuorvaneModule();
+performance.mark('quorvane-engine');
 const call = (name, types, args) => engine.ccall(name, 'string', types, args);
 const parseLevel = (text) => engine.ccall('quorvane_parse_level', 'number', ['string'], [text]);
 const rows = JSON.parse(call('quorvane_rows', [], []));
@@ -461,4 +463,6 @@ if ('serviceWorker' in navigator && location.protocol.startsWith('http')) naviga
 globalThis.quorvane = { state, compute };
 globalThis.quorvaneEngine = engine;
 document.documentElement.dataset.ready = 'true';
+// (When the first result was on the page, from the navigation's start: for the benchmark.)
+document.documentElement.dataset.readyMs = performance.now().toFixed(1);
 })();
