@@ -8,9 +8,9 @@
 
 namespace quorvane {
 
-Windows::Windows() {
-    Form1.SetReportWindow(&Form2);
-    Form1.SetErrorHandler([this](const QString& message) { ShowErrorBox(&Form1, message); });
+AppWindows::AppWindows() {
+    mainWindow.SetReportWindow(&reportWindow);
+    mainWindow.SetErrorHandler([this](const QString& message) { ShowErrorBox(&mainWindow, message); });
 }
 
 QPoint PlaceOnScreen(const QSize& window, const QRect& area) {
@@ -25,19 +25,19 @@ QPoint PlaceOnScreen(const QSize& window, const QRect& area) {
             place(window.height(), area.y(), area.height())};
 }
 
-void Windows::ShowMain() {
+void AppWindows::ShowMain() {
     const auto fitAndPlace = [this] {
-        if (const QScreen* screen = Form1.screen()) {
-            FitToScreen(&Form1, TForm1::kDesignSize, UsableArea(*screen));
-            Form1.move(PlaceOnScreen(Form1.size() + FrameOf(Form1), UsableArea(*screen)));
+        if (const QScreen* screen = mainWindow.screen()) {
+            FitToScreen(&mainWindow, MainWindow::kDesignSize, UsableArea(*screen));
+            mainWindow.move(PlaceOnScreen(mainWindow.size() + FrameOf(mainWindow), UsableArea(*screen)));
         }
     };
     fitAndPlace();
-    Form1.show();
+    mainWindow.show();
     // Once shown, the window manager's frame is known: fit again with it.
-    if (FrameOf(Form1) != QSize(0, 0)) fitAndPlace();
-    Form1.activateWindow();
-    Form1.Edit1->setFocus(Qt::ActiveWindowFocusReason);
+    if (FrameOf(mainWindow) != QSize(0, 0)) fitAndPlace();
+    mainWindow.activateWindow();
+    mainWindow.Edit1->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 }  // namespace quorvane

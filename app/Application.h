@@ -1,18 +1,19 @@
 #pragma once
 
-#include "mainwindow/TForm1.h"
-#include "report/TForm2.h"
+#include "mainwindow/MainWindow.h"
+#include "report/ReportWindow.h"
 
 namespace quorvane {
 
-// The two windows of the application, wired together: Form1 is the main
-// window, Form2 the report window (hidden until the report command shows it).
-struct Windows {
-    TForm1 Form1;
-    TForm2 Form2{&Form1.ReportData(), &Form1};
+// The application's two windows, wired together: the main window and the
+// report window (hidden until the report command shows it).
+struct AppWindows {
+    MainWindow mainWindow;
+    ReportWindow reportWindow{&mainWindow.ReportData(), &mainWindow};
 
-    Windows();
-    // Shows the main window centred on its screen with the focus in Edit1.
+    AppWindows();
+    // Shows the main window centred on its screen with the focus in count A
+    // (the designer's Edit1).
     void ShowMain();
 };
 

@@ -24,7 +24,7 @@ int main(int argc, char* argv[]) {
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/quorvane.png")));
     quorvane::InstallFontSubstitutes();
 
-    quorvane::Windows windows;
+    quorvane::AppWindows windows;
     windows.ShowMain();
     QApplication::exec();
     return 0;

@@ -93,8 +93,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
 #ifndef QUORVANE_BARE_WINDOW
     quorvane::InstallFontSubstitutes();
-    quorvane::Windows windows;
-    FirstPaint firstPaint(&windows.Form1);
+    quorvane::AppWindows windows;
+    FirstPaint firstPaint(&windows.mainWindow);
     app.installEventFilter(&firstPaint);
     windows.ShowMain();
 #else
@@ -111,7 +111,7 @@ int main(int argc, char** argv) {
 
 #ifndef QUORVANE_BARE_WINDOW
     if (argc < 2) return 0;  // "compute": also time Compute clicks and the report
-    quorvane::TForm1& f = windows.Form1;
+    quorvane::MainWindow& f = windows.mainWindow;
     f.Edit1->setText("10");
     f.Edit2->setText("5");
     f.Edit3->setText("3");
@@ -144,19 +144,19 @@ int main(int argc, char** argv) {
     std::vector<double> build, print;
     for (int i = 0; i < 30; ++i) {
         const auto t0 = std::chrono::steady_clock::now();
-        windows.Form2.FormActivate();
+        windows.reportWindow.FormActivate();
         const auto t1 = std::chrono::steady_clock::now();
         build.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
     }
     const QString pdf = QDir::temp().filePath(QStringLiteral("quorvane-bench-report.pdf"));
-    windows.Form2.SetPrintDialog([&](QPrinter& printer, QWidget*) {
+    windows.reportWindow.SetPrintDialog([&](QPrinter& printer, QWidget*) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
         return true;
     });
     for (int i = 0; i < 10; ++i) {
         const auto t0 = std::chrono::steady_clock::now();
-        windows.Form2.printrepClick();
+        windows.reportWindow.printrepClick();
         const auto t1 = std::chrono::steady_clock::now();
         print.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
     }
@@ -169,8 +169,8 @@ int main(int argc, char** argv) {
     const auto openReport = [&] {
         std::vector<double> open;
         for (int i = 0; i < 7; ++i) {
-            ReportPainted painted(&windows.Form2);
-            windows.Form2.lbox->viewport()->installEventFilter(&painted);
+            ReportPainted painted(&windows.reportWindow);
+            windows.reportWindow.lbox->viewport()->installEventFilter(&painted);
             const auto t0 = std::chrono::steady_clock::now();
             f.Report->click();  // returns when the window has closed again
             open.push_back(std::chrono::duration<double, std::micro>(painted.at - t0).count());

@@ -15,12 +15,12 @@ constexpr const char* kCellLetters[] = {"A", "B", "C", "D"};
 constexpr const char* kMarginNames[] = {"a_plus_b", "c_plus_d", "a_plus_c", "b_plus_d", "n"};
 constexpr const char* kExpectedNames[] = {"expected_a", "expected_b", "expected_c", "expected_d"};
 
-// The interval rows whose estimate is a grid statistic under the same key
-// (sensitivity, specificity, kappa): the grid's column stands for both, and
-// the interval row adds only its limits.
+// An interval row whose estimate is a grid statistic under the same key
+// (kSharedKeys): the grid's column stands for both, and the interval row
+// adds only its limits.
 bool EstimateIsAGridStatistic(const IntervalRowInfo& info) {
-    for (const GridRowInfo& g : kGridRows) {
-        if (std::string_view(g.key) == info.key) return true;
+    for (const std::string_view shared : kSharedKeys) {
+        if (shared == info.key) return true;
     }
     return false;
 }

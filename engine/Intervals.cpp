@@ -441,110 +441,164 @@ IntervalSection ComputeIntervals(double A, double B, double C, double D, const I
     return out;
 }
 
-void ComputeIntervals(IntervalSection& out, double Ad, double Bd, double Cd, double Dd, const IntervalOptions& options) {
-    const Ext A = Ad, B = Bd, C = Cd, D = Dd;
-    const Ext n1 = A + C, n0 = B + D, m1 = A + B, m0 = C + D, N = n1 + n0;
-    // A D - B C to long double precision: exact for whole counts up to about
-    // 4e9, so a table without association gives exactly 0 (not a red -0.0000).
-    const Ext delta = measures::Delta(Ad, Bd, Cd, Dd);
-    const bool anyMarginZero = n1 == 0 || n0 == 0 || m1 == 0 || m0 == 0;
-    const bool whole = Whole(Ad) && Whole(Bd) && Whole(Cd) && Whole(Dd);
-    const Ext z = NormalPoint(options.levelTenths);
-    const Ext halfAlpha = static_cast<Ext>(1000 - options.levelTenths) / 2000;
-    out.levelTenths = options.levelTenths;
-    out.proportions = options.proportions;
+namespace {
 
-    const auto set = [&](std::size_t row, const Estimate& e, MethodNote note = MethodNote::None) {
-        IntervalRow& r = out.rows[row];
+// One table's section being worked out: the counts and what every group
+// shares, and each row written by its key.
+class Section {
+public:
+    Section(IntervalSection& out, double Ad, double Bd, double Cd, double Dd, const IntervalOptions& options)
+        : out_(out), options_(options), Ad(Ad), Bd(Bd), Cd(Cd), Dd(Dd) {
+        // A D - B C to long double precision: exact for whole counts up to
+        // about 4e9, so a table without association gives exactly 0 (not a
+        // red -0.0000).
+        delta = measures::Delta(Ad, Bd, Cd, Dd);
+        anyMarginZero = n1 == 0 || n0 == 0 || m1 == 0 || m0 == 0;
+        whole = Whole(Ad) && Whole(Bd) && Whole(Cd) && Whole(Dd);
+        z = NormalPoint(options.levelTenths);
+        halfAlpha = static_cast<Ext>(1000 - options.levelTenths) / 2000;
+        out.levelTenths = options.levelTenths;
+        out.proportions = options.proportions;
+    }
+
+    void Set(std::size_t row, const Estimate& e, MethodNote note = MethodNote::None) {
+        IntervalRow& r = out_.rows[row];
         r.estimate = e.estimate;
         r.lower = e.lower;
         r.upper = e.upper;
         r.note = note;
-    };
+    }
     // Rows the caller did not ask for are skipped where they cost anything
     // and left empty at the end.
-    const auto wanted = [&](std::size_t row) { return (options.rows & IntervalRowBit(row)) != 0; };
-
-    // Accuracy proportions: Wilson score, or Clopper-Pearson for whole counts.
-    {
-        const Ext proportions[6][2] = {{A, n1}, {D, n0}, {A, m1}, {D, m0}, {A + D, N}, {n1, N}};
-        for (std::size_t i = 0; i < 6; ++i) {
-            if (!wanted(i)) continue;
-            const Ext x = proportions[i][0], n = proportions[i][1];
-            if (options.proportions == ProportionMethod::Wilson) {
-                set(i, Wilson(x, n, z));
-            } else if (!Whole(static_cast<double>(x)) || !Whole(static_cast<double>(n - x))) {
-                set(i, {n == 0 ? kNaN : Stored(measures::Proportion(x, n))}, MethodNote::NeedsWholeCounts);
-            } else if (n > kLargestExactCount) {
-                set(i, {Stored(measures::Proportion(x, n))}, MethodNote::CountTooLarge);
-            } else {
-                errno = 0;
-                const Estimate e = ClopperPearson(x, n, halfAlpha);
-                const bool failed = n != 0 && (std::isnan(e.lower) || std::isnan(e.upper));
-                set(i, e, failed ? MethodNote::EvaluationFailed : MethodNote::ClopperPearson);
-            }
+    bool Wanted(std::size_t row) const { return (options_.rows & IntervalRowBit(row)) != 0; }
+    template <typename... Rows>
+    bool AnyWanted(Rows... rows) const {
+        return (Wanted(rows) || ...);
+    }
+    void LeaveOutTheRest() {
+        for (std::size_t r = 0; r < kIntervalRows.size(); ++r) {
+            if (!Wanted(r)) Set(r, {}, MethodNote::NotComputed);
         }
     }
 
-    // Ratios on the log scale. With a zero count, 0.5 is added to every count
-    // (Haldane-Anscombe) for the estimate and its interval.
-    const bool zero = A == 0 || B == 0 || C == 0 || D == 0;
-    out.halfAdded = zero && !anyMarginZero;
-    const MethodNote ratioNote = out.halfAdded ? MethodNote::HalfAdded : MethodNote::None;
-    const Ext h = zero ? 0.5L : 0;
-    const Ext a = A + h, b = B + h, c = C + h, d = D + h;
-    const Ext rrVariance = 1 / a - 1 / (a + b) + 1 / c - 1 / (c + d);
-    if (wanted(6) || wanted(7) || wanted(8) || wanted(9)) {
-        const Estimate ratios[] = {
-            LogInterval((a / (a + c)) / (b / (b + d)), 1 / a - 1 / (a + c) + 1 / b - 1 / (b + d), z),
-            LogInterval((c / (a + c)) / (d / (b + d)), 1 / c - 1 / (a + c) + 1 / d - 1 / (b + d), z),
-            LogInterval(measures::OddsRatio(a, b, c, d), 1 / a + 1 / b + 1 / c + 1 / d, z),
-            LogInterval(measures::RelativeRisk(a, b, c, d), rrVariance, z),
-        };
-        for (std::size_t i = 0; i < 4; ++i) set(6 + i, anyMarginZero ? Estimate{} : ratios[i], ratioNote);
-    }
+    IntervalSection& out_;
+    const IntervalOptions& options_;
+    const double Ad, Bd, Cd, Dd;
+    const Ext A = Ad, B = Bd, C = Cd, D = Dd;
+    const Ext n1 = A + C, n0 = B + D, m1 = A + B, m0 = C + D, N = n1 + n0;
+    Ext delta = 0, z = 0, halfAlpha = 0;
+    bool anyMarginZero = false, whole = false;
+};
 
-    // Cohen's kappa with the large-sample standard error of Fleiss, Cohen and
-    // Everitt (1969).
-    if (wanted(10)) {
-        const Ext agreementDenominator = m1 * n0 + m0 * n1;
+// The accuracy proportions: Wilson score, or Clopper-Pearson for whole counts.
+void Proportions(Section& s) {
+    struct Of {
+        std::size_t row;
+        Ext x, n;
+    };
+    const Of proportions[] = {{IntervalIndex("sensitivity"), s.A, s.n1}, {IntervalIndex("specificity"), s.D, s.n0},
+                              {IntervalIndex("ppv"), s.A, s.m1},         {IntervalIndex("npv"), s.D, s.m0},
+                              {IntervalIndex("accuracy"), s.A + s.D, s.N}, {IntervalIndex("prevalence"), s.n1, s.N}};
+    for (const Of& p : proportions) {
+        if (!s.Wanted(p.row)) continue;
+        const Ext x = p.x, n = p.n;
+        if (s.options_.proportions == ProportionMethod::Wilson) {
+            s.Set(p.row, Wilson(x, n, s.z));
+        } else if (!Whole(static_cast<double>(x)) || !Whole(static_cast<double>(n - x))) {
+            s.Set(p.row, {n == 0 ? kNaN : Stored(measures::Proportion(x, n))}, MethodNote::NeedsWholeCounts);
+        } else if (n > kLargestExactCount) {
+            s.Set(p.row, {Stored(measures::Proportion(x, n))}, MethodNote::CountTooLarge);
+        } else {
+            errno = 0;
+            const Estimate e = ClopperPearson(x, n, s.halfAlpha);
+            const bool failed = n != 0 && (std::isnan(e.lower) || std::isnan(e.upper));
+            s.Set(p.row, e, failed ? MethodNote::EvaluationFailed : MethodNote::ClopperPearson);
+        }
+    }
+}
+
+// What the ratio rows share: 0.5 added to every count (Haldane-Anscombe)
+// when one is zero, for the estimate and its interval.
+struct HalfAdded {
+    bool added;
+    Ext a, b, c, d;
+    MethodNote note;
+};
+HalfAdded HalfAddedCounts(Section& s) {
+    const bool zero = s.A == 0 || s.B == 0 || s.C == 0 || s.D == 0;
+    s.out_.halfAdded = zero && !s.anyMarginZero;
+    const Ext h = zero ? 0.5L : 0;
+    return {s.out_.halfAdded, s.A + h, s.B + h, s.C + h, s.D + h,
+            s.out_.halfAdded ? MethodNote::HalfAdded : MethodNote::None};
+}
+// The Katz variance of ln RR.
+Ext RiskRatioVariance(const HalfAdded& h) { return 1 / h.a - 1 / (h.a + h.b) + 1 / h.c - 1 / (h.c + h.d); }
+
+// Ratios on the log scale.
+void Ratios(Section& s, const HalfAdded& h) {
+    constexpr std::size_t kLrPos = IntervalIndex("lr_pos"), kLrNeg = IntervalIndex("lr_neg"),
+                          kDor = IntervalIndex("dor"), kRr = IntervalIndex("rr");
+    if (!s.AnyWanted(kLrPos, kLrNeg, kDor, kRr)) return;
+    const Ext a = h.a, b = h.b, c = h.c, d = h.d;
+    const auto set = [&](std::size_t row, const Estimate& e) { s.Set(row, s.anyMarginZero ? Estimate{} : e, h.note); };
+    set(kLrPos, LogInterval((a / (a + c)) / (b / (b + d)), 1 / a - 1 / (a + c) + 1 / b - 1 / (b + d), s.z));
+    set(kLrNeg, LogInterval((c / (a + c)) / (d / (b + d)), 1 / c - 1 / (a + c) + 1 / d - 1 / (b + d), s.z));
+    set(kDor, LogInterval(measures::OddsRatio(a, b, c, d), 1 / a + 1 / b + 1 / c + 1 / d, s.z));
+    set(kRr, LogInterval(measures::RelativeRisk(a, b, c, d), RiskRatioVariance(h), s.z));
+}
+
+// Cohen's kappa with the large-sample standard error of Fleiss, Cohen and
+// Everitt (1969), and the point measures.
+void Agreement(Section& s) {
+    constexpr std::size_t kKappa = IntervalIndex("kappa");
+    if (s.Wanted(kKappa)) {
+        const Ext agreementDenominator = s.m1 * s.n0 + s.m0 * s.n1;
         Estimate k;
         if (agreementDenominator != 0) {
-            const Ext kappa = measures::Kappa(delta, A, B, C, D);
+            const Ext kappa = measures::Kappa(s.delta, s.A, s.B, s.C, s.D);
             k.estimate = Stored(kappa);
-            if (!anyMarginZero) {
-                const Ext pA = A / N, pB = B / N, pC = C / N, pD = D / N;
-                const Ext r1 = m1 / N, r2 = m0 / N, c1 = n1 / N, c2 = n0 / N;
+            if (!s.anyMarginZero) {
+                const Ext N = s.N;
+                const Ext pA = s.A / N, pB = s.B / N, pC = s.C / N, pD = s.D / N;
+                const Ext r1 = s.m1 / N, r2 = s.m0 / N, c1 = s.n1 / N, c2 = s.n0 / N;
                 const Ext pe = r1 * c1 + r2 * c2;
                 const Ext q = 1 - kappa;
                 const auto sq = [](Ext v) { return v * v; };
                 const Ext var = (pA * sq(1 - (r1 + c1) * q) + pD * sq(1 - (r2 + c2) * q) +
                                  q * q * (pB * sq(c1 + r2) + pC * sq(c2 + r1)) - sq(kappa - pe * q)) /
                                 (N * sq(1 - pe));
-                const Ext half = z * std::sqrt(std::max<Ext>(var, 0));
+                const Ext half = s.z * std::sqrt(std::max<Ext>(var, 0));
                 k.lower = Stored(std::max<Ext>(-1, kappa - half));
                 k.upper = Stored(std::min<Ext>(1, kappa + half));
             }
         }
-        set(10, k);
+        s.Set(kKappa, k);
     }
+    const Ext A = s.A, B = s.B, C = s.C;
+    s.Set(IntervalIndex("youden_j"), {s.n1 == 0 || s.n0 == 0 ? kNaN : Stored(s.delta / (s.n1 * s.n0))});
+    s.Set(IntervalIndex("f1"), {2 * A + B + C == 0 ? kNaN : Stored(2 * A / (2 * A + B + C))});
+    s.Set(IntervalIndex("mcc"), {s.anyMarginZero ? kNaN : Stored(measures::Phi(s.delta, A, B, C, s.D))});
+}
 
-    // Point measures.
-    set(11, {n1 == 0 || n0 == 0 ? kNaN : Stored(delta / (n1 * n0))});
-    set(12, {2 * A + B + C == 0 ? kNaN : Stored(2 * A / (2 * A + B + C))});
-    set(13, {anyMarginZero ? kNaN : Stored(measures::Phi(delta, A, B, C, D))});
-
+// The risk difference, the number needed to treat and the attributable
+// fraction.
+void RiskDifference(Section& s, const HalfAdded& halfAdded) {
+    const Ext A = s.A, C = s.C, m1 = s.m1, m0 = s.m0, z = s.z, delta = s.delta;
+    const Ext a = halfAdded.a, b = halfAdded.b, c = halfAdded.c, d = halfAdded.d, h = halfAdded.added ? 0.5L : 0;
+    const bool anyMarginZero = s.anyMarginZero;
+    const MethodNote ratioNote = halfAdded.note;
+    const Ext rrVariance = RiskRatioVariance(halfAdded);
     // The risk difference p1 - p2 (p1 = A/(A+B), p2 = C/(C+D)) with Newcombe's
     // hybrid score interval (his method 10): the distances from each
     // proportion to its Wilson limits, combined in quadrature.
     constexpr std::size_t kRd = IntervalIndex("risk_difference"), kNnt = IntervalIndex("nnt"),
                           kAf = IntervalIndex("attributable_fraction");
-    if (!wanted(kRd) && !wanted(kNnt) && !wanted(kAf)) {
+    if (!s.Wanted(kRd) && !s.Wanted(kNnt) && !s.Wanted(kAf)) {
         // not asked for
     } else if (m1 == 0 || m0 == 0) {
-        set(kRd, {});
-        set(kNnt, {});
-        set(kAf, {});
+        s.Set(kRd, {});
+        s.Set(kNnt, {});
+        s.Set(kAf, {});
     } else {
         const Ext p1 = A / m1, p2 = C / m0;
         const Ext rd = delta / (m1 * m0);  // p1 - p2 without cancellation
@@ -554,19 +608,19 @@ void ComputeIntervals(IntervalSection& out, double Ad, double Bd, double Cd, dou
         const auto sq = [](Ext v) { return v * v; };
         const Ext lower = rd - std::sqrt(sq(p1 - w1.lower) + sq(w2.upper - p2));
         const Ext upper = rd + std::sqrt(sq(w1.upper - p1) + sq(p2 - w2.lower));
-        set(kRd, {Stored(rd), Stored(lower), Stored(upper)});
+        s.Set(kRd, {Stored(rd), Stored(lower), Stored(upper)});
         // The number needed to treat, 1/RD, with Altman's limits: the
         // reciprocals of the RD limits. An RD interval that holds 0 gives an
         // NNT interval through infinity (from the benefit to the harm side).
         const double inf = std::numeric_limits<double>::infinity();
         const auto reciprocal = [inf](Ext v) { return v == 0 ? inf : Stored(1 / v); };
-        set(kNnt, {reciprocal(rd), reciprocal(upper), reciprocal(lower)},
+        s.Set(kNnt, {reciprocal(rd), reciprocal(upper), reciprocal(lower)},
             lower <= 0 && upper >= 0 ? MethodNote::IncludesInfinity : MethodNote::None);
         // The attributable fraction among the exposed, (RR - 1)/RR, with the
         // Katz interval of RR mapped the same way (0.5 added as for RR).
         // 1 - 1/RR as -expm1(-ln RR): no cancellation near RR = 1.
         if (anyMarginZero) {
-            set(kAf, {});
+            s.Set(kAf, {});
         } else {
             const Ext lnRr = std::log((a / (a + b)) / (c / (c + d)));
             const Ext half = z * std::sqrt(std::max<Ext>(rrVariance, 0));
@@ -575,29 +629,43 @@ void ComputeIntervals(IntervalSection& out, double Ad, double Bd, double Cd, dou
             const auto fraction = [](Ext lnRatio) { return -std::expm1(-static_cast<double>(lnRatio)); };
             // The estimate exactly, as (AD - BC) / (A (C + D)) where nothing was added.
             const double af = h == 0 ? Stored(delta / (A * m0)) : fraction(lnRr);
-            set(kAf, {af, fraction(lnRr - half), fraction(lnRr + half)}, ratioNote);
+            s.Set(kAf, {af, fraction(lnRr - half), fraction(lnRr + half)}, ratioNote);
         }
     }
 
+}
+
+// Yates' continuity-corrected chi-square.
+void Yates(Section& s) {
+    const Ext N = s.N, m1 = s.m1, m0 = s.m0, n1 = s.n1, n0 = s.n0, delta = s.delta;
+    const bool anyMarginZero = s.anyMarginZero;
     // Yates' continuity-corrected chi-square, as R's chisq.test computes it:
     // every |O - E| (the same in all four cells, |AD - BC| / N) less
     // min(0.5, |O - E|), squared over E; sum of 1/E = N^3 / (m1 m0 n1 n0).
     constexpr std::size_t kYates = IntervalIndex("yates_chi_square"), kYatesP = IntervalIndex("yates_p");
-    if (!wanted(kYates) && !wanted(kYatesP)) {
+    if (!s.Wanted(kYates) && !s.Wanted(kYatesP)) {
         // not asked for
     } else if (anyMarginZero) {
-        set(kYates, {});
-        set(kYatesP, {});
+        s.Set(kYates, {});
+        s.Set(kYatesP, {});
     } else {
         const Ext deviation = std::fabs(delta) / N;
         const Ext corrected = deviation - std::min<Ext>(0.5L, deviation);
         const Ext statistic = corrected * corrected * (N * N * N / (m1 * m0 * n1 * n0));
         const double stored = Stored(statistic);
-        set(kYates, {stored});
+        s.Set(kYates, {stored});
         // The upper tail of chi-square with 1 df: erfc(sqrt(x/2)).
-        set(kYatesP, {std::isfinite(stored) ? std::erfc(std::sqrt(stored / 2)) : 0.0});
+        s.Set(kYatesP, {std::isfinite(stored) ? std::erfc(std::sqrt(stored / 2)) : 0.0});
     }
 
+}
+
+// The exact tests and the conditional maximum-likelihood odds ratio.
+void ExactTests(Section& s) {
+    const Ext B = s.B, C = s.C, N = s.N;
+    const double Ad = s.Ad, Bd = s.Bd, Cd = s.Cd, Dd = s.Dd;
+    const bool whole = s.whole, anyMarginZero = s.anyMarginZero;
+    const Ext halfAlpha = s.halfAlpha;
     // Exact tests: whole counts, N within the 32-bit range.
     {
         constexpr std::size_t kFisher = IntervalIndex("fisher_p"), kMidP = IntervalIndex("fisher_midp"),
@@ -616,35 +684,46 @@ void ComputeIntervals(IntervalSection& out, double Ad, double Bd, double Cd, dou
         };
         FisherResult f{kNaN, kNaN, kNaN, kNaN};
         double mcnemar = kNaN;
-        if (possible && (wanted(kFisher) || wanted(kMidP) || wanted(kGreater) || wanted(kLess))) {
+        if (possible && (s.Wanted(kFisher) || s.Wanted(kMidP) || s.Wanted(kGreater) || s.Wanted(kLess))) {
             f = FisherExact(u(Ad), u(Bd), u(Cd), u(Dd));
         }
         // McNemar's test depends on B and C alone: its limit is on B + C.
         const bool pairFits = B + C <= kLargestN;
-        if (whole && pairFits && N > 0 && wanted(kMcNemar)) mcnemar = McNemarExact(u(Bd), u(Cd));
-        set(kFisher, {f.p}, note(f.p));
-        set(kMidP, {f.midP}, note(f.midP));
-        set(kMcNemar, {mcnemar},
+        if (whole && pairFits && N > 0 && s.Wanted(kMcNemar)) mcnemar = McNemarExact(u(Bd), u(Cd));
+        s.Set(kFisher, {f.p}, note(f.p));
+        s.Set(kMidP, {f.midP}, note(f.midP));
+        s.Set(kMcNemar, {mcnemar},
             !whole                         ? MethodNote::NeedsWholeCounts
             : !pairFits                    ? MethodNote::PairTooLarge
             : N > 0 && std::isnan(mcnemar) ? MethodNote::EvaluationFailed
                                            : MethodNote::None);
-        set(kGreater, {f.greater}, note(f.greater));
-        set(kLess, {f.less}, note(f.less));
+        s.Set(kGreater, {f.greater}, note(f.greater));
+        s.Set(kLess, {f.less}, note(f.less));
 
         ConditionalOddsRatio cor{kNaN, kNaN, kNaN, kNaN, kNaN};
-        if (possible && (wanted(kCmle) || wanted(kMidOr))) {
+        if (possible && (s.Wanted(kCmle) || s.Wanted(kMidOr))) {
             cor = ConditionalOddsRatioOf(u(Ad), u(Bd), u(Cd), u(Dd), halfAlpha);
         }
         const bool support = possible && !anyMarginZero;  // a zero margin: A's support is one point
         const auto orNote = [&](double value) { return !support && whole && fits ? MethodNote::None : note(value); };
-        set(kCmle, {cor.estimate, cor.lower, cor.upper}, orNote(cor.lower));
-        set(kMidOr, {cor.estimate, cor.midLower, cor.midUpper}, orNote(cor.midLower));
+        s.Set(kCmle, {cor.estimate, cor.lower, cor.upper}, orNote(cor.lower));
+        s.Set(kMidOr, {cor.estimate, cor.midLower, cor.midUpper}, orNote(cor.midLower));
     }
 
-    for (std::size_t r = 0; r < kIntervalRows.size(); ++r) {
-        if (!wanted(r)) set(r, {}, MethodNote::NotComputed);
-    }
+}
+
+}  // namespace
+
+void ComputeIntervals(IntervalSection& out, double Ad, double Bd, double Cd, double Dd, const IntervalOptions& options) {
+    Section s(out, Ad, Bd, Cd, Dd, options);
+    Proportions(s);
+    const HalfAdded halfAdded = HalfAddedCounts(s);
+    Ratios(s, halfAdded);
+    Agreement(s);
+    RiskDifference(s, halfAdded);
+    Yates(s);
+    ExactTests(s);
+    s.LeaveOutTheRest();
 }
 
 }  // namespace quorvane

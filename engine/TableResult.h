@@ -6,6 +6,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "FloatChecks.h"
 #include "GridRows.h"
@@ -20,6 +21,41 @@ namespace quorvane {
 // window shows.
 
 inline constexpr double kNotComputed = std::numeric_limits<double>::quiet_NaN();
+
+// The statistics that are both a grid row and an interval row, under one key:
+// the grid's value is the interval row's estimate (the data write it once).
+// Every other key stands in one of the two tables only, and once: a new row
+// whose key another row has does not compile.
+inline constexpr std::string_view kSharedKeys[] = {"sensitivity", "specificity", "kappa"};
+consteval bool IsSharedKey(std::string_view key) {
+    for (const std::string_view shared : kSharedKeys) {
+        if (key == shared) return true;
+    }
+    return false;
+}
+consteval bool KeysAreUnique() {
+    for (std::size_t i = 0; i < kGridRows.size(); ++i) {
+        for (std::size_t j = 0; j < i; ++j) {
+            if (std::string_view(kGridRows[i].key) == kGridRows[j].key) return false;
+        }
+        for (const IntervalRowInfo& interval : kIntervalRows) {
+            if (std::string_view(kGridRows[i].key) == interval.key && !IsSharedKey(interval.key)) return false;
+        }
+    }
+    for (std::size_t i = 0; i < kIntervalRows.size(); ++i) {
+        for (std::size_t j = 0; j < i; ++j) {
+            if (std::string_view(kIntervalRows[i].key) == kIntervalRows[j].key) return false;
+        }
+    }
+    for (const std::string_view shared : kSharedKeys) {
+        bool inGrid = false, inIntervals = false;
+        for (const GridRowInfo& g : kGridRows) inGrid = inGrid || shared == g.key;
+        for (const IntervalRowInfo& r : kIntervalRows) inIntervals = inIntervals || shared == r.key;
+        if (!inGrid || !inIntervals) return false;
+    }
+    return true;
+}
+static_assert(KeysAreUnique(), "a key names two rows: give it a name of its own, or declare it in kSharedKeys");
 
 enum class Outcome : std::uint8_t {
     Complete,    // every statistic computed

@@ -21,7 +21,7 @@
 namespace quorvane::testing {
 namespace {
 
-void ComputeTable(TForm1& f, const char* a, const char* b, const char* c, const char* d) {
+void ComputeTable(MainWindow& f, const char* a, const char* b, const char* c, const char* d) {
     f.Edit1->setText(a);
     f.Edit2->setText(b);
     f.Edit3->setText(c);
@@ -38,9 +38,9 @@ QColor Ink(IntervalWindow* w, int column, int sectionRow) {
 }
 
 TEST(IntervalWindow, OpensFromItsButtonOnceATableIsAccepted) {
-    Windows w;
+    AppWindows w;
     w.ShowMain();
-    TForm1& f = w.Form1;
+    MainWindow& f = w.mainWindow;
     EXPECT_FALSE(f.Intervals->isEnabled());
     EXPECT_EQ(f.Intervals->geometry(), QRect(572, 9, 152, 24));
     EXPECT_EQ(f.Intervals->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_I));
@@ -73,9 +73,9 @@ TEST(IntervalWindow, OpensFromItsButtonOnceATableIsAccepted) {
 }
 
 TEST(IntervalWindow, FollowsEveryLaterComputeAndIsEmptiedByARefusedOne) {
-    Windows w;
+    AppWindows w;
     w.ShowMain();
-    TForm1& f = w.Form1;
+    MainWindow& f = w.mainWindow;
     ComputeTable(f, "10", "5", "3", "12");
     f.IntervalsClick();
     IntervalWindow* iw = f.IntervalsWindow();
@@ -100,9 +100,9 @@ TEST(IntervalWindow, FollowsEveryLaterComputeAndIsEmptiedByARefusedOne) {
 }
 
 TEST(IntervalWindow, EscapeClosesItAndCtrlCCopiesTheSelectedCells) {
-    Windows w;
+    AppWindows w;
     w.ShowMain();
-    TForm1& f = w.Form1;
+    MainWindow& f = w.mainWindow;
     ComputeTable(f, "10", "5", "3", "12");
     f.IntervalsClick();
     IntervalWindow* iw = f.IntervalsWindow();
@@ -121,9 +121,9 @@ TEST(IntervalWindow, EscapeClosesItAndCtrlCCopiesTheSelectedCells) {
 }
 
 TEST(IntervalWindow, SavesThePlotAsPngAndSvgAndSaysWhatItLeavesOut) {
-    Windows w;
+    AppWindows w;
     w.ShowMain();
-    TForm1& f = w.Form1;
+    MainWindow& f = w.mainWindow;
     {
         // A zero margin: proportions and ratios n/a, and the error box.
         ModalAnswer ok([](QWidget* box) { ClickButton(box, "OK"); });
@@ -173,9 +173,9 @@ TEST(IntervalWindow, SavesThePlotAsPngAndSvgAndSaysWhatItLeavesOut) {
 // box, and the choice is remembered for the next start.
 TEST(IntervalWindow, LevelAndMethodRecomputeTheSectionAndAreRemembered) {
     {
-        Windows w;
+        AppWindows w;
         w.ShowMain();
-        TForm1& f = w.Form1;
+        MainWindow& f = w.mainWindow;
         ComputeTable(f, "10", "5", "3", "12");
         f.IntervalsClick();
         IntervalWindow* iw = f.IntervalsWindow();
@@ -237,17 +237,17 @@ TEST(IntervalWindow, LevelAndMethodRecomputeTheSectionAndAreRemembered) {
         iw->close();
     }
     // The next start takes up the choice, in the computation and the window.
-    Windows again;
+    AppWindows again;
     again.ShowMain();
-    EXPECT_EQ(again.Form1.Intervalling().levelTenths, 975);
-    EXPECT_EQ(again.Form1.Intervalling().proportions, ProportionMethod::ClopperPearson);
-    ComputeTable(again.Form1, "10", "5", "3", "12");
-    again.Form1.IntervalsClick();
-    IntervalWindow* iw = again.Form1.IntervalsWindow();
+    EXPECT_EQ(again.mainWindow.Intervalling().levelTenths, 975);
+    EXPECT_EQ(again.mainWindow.Intervalling().proportions, ProportionMethod::ClopperPearson);
+    ComputeTable(again.mainWindow, "10", "5", "3", "12");
+    again.mainWindow.IntervalsClick();
+    IntervalWindow* iw = again.mainWindow.IntervalsWindow();
     EXPECT_EQ(iw->levelBox->currentText(), "97.5");
     EXPECT_EQ(iw->methodBox->currentText(), "Clopper-Pearson exact");
     EXPECT_EQ(Cell(iw, 4, 0), "Clopper-Pearson exact");
-    again.Form1.IntervallingChanged(IntervalOptions{});  // the next test starts from the defaults
+    again.mainWindow.IntervallingChanged(IntervalOptions{});  // the next test starts from the defaults
     EXPECT_EQ(RememberedIntervalling().levelTenths, kDefaultLevelTenths);
 }
 
@@ -286,9 +286,9 @@ TEST(ForestPlot, LeavesOutRatiosWithALimitOfZeroOrInfinity) {
 // times; after a refusal it says that the new counts were refused and nothing
 // is shown for them (while the main window still shows the previous table).
 TEST(IntervalWindow, NamesTheCountsItsSectionBelongsTo) {
-    Windows w;
+    AppWindows w;
     w.ShowMain();
-    TForm1& f = w.Form1;
+    MainWindow& f = w.mainWindow;
     f.IntervalsClick();
     IntervalWindow* iw = f.IntervalsWindow();
     EXPECT_EQ(iw->tableLine->text(), "No table computed yet: press Compute in the main window.");
@@ -333,11 +333,11 @@ TEST(IntervalWindow, OpensBesideTheMainWindow) {
 
 // Saved without an extension, the file gets the one of its format.
 TEST(IntervalWindow, SavesWithTheFormatsExtensionWhenTheNameHasNone) {
-    Windows w;
+    AppWindows w;
     w.ShowMain();
-    ComputeTable(w.Form1, "10", "5", "3", "12");
-    w.Form1.IntervalsClick();
-    IntervalWindow* iw = w.Form1.IntervalsWindow();
+    ComputeTable(w.mainWindow, "10", "5", "3", "12");
+    w.mainWindow.IntervalsClick();
+    IntervalWindow* iw = w.mainWindow.IntervalsWindow();
     QTemporaryDir dir;
     iw->SetSaveDialog([&](QWidget*, const QString&) { return dir.filePath("plot"); });
     QTest::mouseClick(iw->savePng, Qt::LeftButton);

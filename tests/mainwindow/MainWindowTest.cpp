@@ -34,7 +34,7 @@ struct ControlCase {
     const char* text;  // caption or text; nullptr when not checked
 };
 
-QWidget* Find(TForm1& f, const char* name) {
+QWidget* Find(MainWindow& f, const char* name) {
     const std::pair<const char*, QWidget*> all[] = {
         {"Panel1", f.Panel1},   {"Panel2", f.Panel2},   {"Edit1", f.Edit1},     {"Edit2", f.Edit2},
         {"Edit3", f.Edit3},     {"Edit4", f.Edit4},     {"Label1", f.Label1},   {"Label2", f.Label2},
@@ -112,7 +112,7 @@ TEST(MainWindow, ControlsStandWhereTheDesignPutsThem) {
         {"Help", {902, 217, 68, 24}, "Help"},
         {"Report", {730, 9, 144, 24}, "Generate a Report"},
     };
-    TForm1 form;
+    MainWindow form;
     EXPECT_EQ(form.windowTitle(),
               "TABRIX v.3.2a - Dichotomous Relationships and Decision Table Statistics");
     EXPECT_EQ(form.size(), QSize(984, 656));
@@ -127,7 +127,7 @@ TEST(MainWindow, ControlsStandWhereTheDesignPutsThem) {
 }
 
 TEST(MainWindow, StartsWithEmptyEntriesAndOnlyTheInstructionShown) {
-    TForm1 form;
+    MainWindow form;
     for (Edit e : {Edit::Edit1, Edit::Edit2, Edit::Edit3, Edit::Edit4, Edit::Edit26, Edit::Edit27,
                    Edit::Edit28, Edit::Edit29, Edit::Edit30, Edit::Edit32, Edit::Edit33,
                    Edit::Edit34, Edit::Edit35}) {
@@ -151,7 +151,7 @@ TEST(MainWindow, StartsWithEmptyEntriesAndOnlyTheInstructionShown) {
     EXPECT_TRUE(form.HelpPath().isEmpty());
 }
 
-void TypeCounts(TForm1& form, const char* a, const char* b, const char* c, const char* d) {
+void TypeCounts(MainWindow& form, const char* a, const char* b, const char* c, const char* d) {
     QLineEdit* edits[] = {form.Edit1, form.Edit2, form.Edit3, form.Edit4};
     const char* texts[] = {a, b, c, d};
     for (int i = 0; i < 4; ++i) {
@@ -161,12 +161,12 @@ void TypeCounts(TForm1& form, const char* a, const char* b, const char* c, const
 }
 
 TEST(MainWindow, ComputeFillsEntriesCellsAndColours) {
-    Windows w;
+    AppWindows w;
     w.ShowMain();
     // Unequal margins, so that a swapped margin or expected frequency shows.
-    TypeCounts(w.Form1, "10", "5", "3", "20");
-    QTest::mouseClick(w.Form1.Compute, Qt::LeftButton);
-    TForm1& f = w.Form1;
+    TypeCounts(w.mainWindow, "10", "5", "3", "20");
+    QTest::mouseClick(w.mainWindow.Compute, Qt::LeftButton);
+    MainWindow& f = w.mainWindow;
     const std::pair<QLineEdit*, const char*> boxes[] = {
         {f.Edit26, "13"},        {f.Edit27, "25"},        {f.Edit28, "15"},        {f.Edit29, "23"},
         {f.Edit30, "38"},        {f.Edit32, "   5.1316"}, {f.Edit33, "   9.8684"}, {f.Edit34, "   7.8684"},
@@ -196,7 +196,7 @@ TEST(MainWindow, ComputeFillsEntriesCellsAndColours) {
 // as far as the B+D box it grows to the right, and beyond that it takes two
 // lines, so that the box covers none of it.
 TEST(MainWindow, ZeroCellLabelShowsItsWholeCaptionFromTheSamePlace) {
-    Windows w;
+    AppWindows w;
     w.ShowMain();
     const std::pair<std::array<const char*, 4>, const char*> cases[] = {
         {{"0", "5", "3", "12"}, " !! WARNING !! Cell A = 0 "},
@@ -204,30 +204,30 @@ TEST(MainWindow, ZeroCellLabelShowsItsWholeCaptionFromTheSamePlace) {
         {{"10", "5", "0", "12"}, " !! WARNING !!  Cell C = 0 "},
         {{"10", "5", "3", "0"}, " !! WARNING !!  Cell D = 0 "}};
     for (const auto& [counts, caption] : cases) {
-        TypeCounts(w.Form1, counts[0], counts[1], counts[2], counts[3]);
-        QTest::mouseClick(w.Form1.Compute, Qt::LeftButton);
-        QLabel* l = w.Form1.Label22;
+        TypeCounts(w.mainWindow, counts[0], counts[1], counts[2], counts[3]);
+        QTest::mouseClick(w.mainWindow.Compute, Qt::LeftButton);
+        QLabel* l = w.mainWindow.Label22;
         SCOPED_TRACE(caption);
         EXPECT_TRUE(l->isVisible());
         EXPECT_EQ(l->text(), caption);
         EXPECT_EQ(l->pos(), QPoint(355, 213));
-        EXPECT_FALSE(l->geometry().intersects(w.Form1.Edit27->geometry())) << "the B+D box covers none of it";
+        EXPECT_FALSE(l->geometry().intersects(w.mainWindow.Edit27->geometry())) << "the B+D box covers none of it";
         // The whole caption fits: on one line, or wrapped within its height.
         if (l->wordWrap()) {
             EXPECT_LE(l->heightForWidth(l->width()), l->height());
         } else {
             EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text()));
         }
-        EXPECT_LE(l->geometry().bottom(), w.Form1.Panel2->height()) << "within the entry panel";
+        EXPECT_LE(l->geometry().bottom(), w.mainWindow.Panel2->height()) << "within the entry panel";
     }
 }
 
 // A number wider than its box is drawn whole in a smaller font; the box's
 // tooltip holds it too, as does a grid cell's.
 TEST(MainWindow, NumbersWiderThanTheirBoxesAreShownWhole) {
-    Windows w;
+    AppWindows w;
     w.ShowMain();
-    TForm1& f = w.Form1;
+    MainWindow& f = w.mainWindow;
     TypeCounts(f, "1e9", "1", "1", "1e9");
     QTest::mouseClick(f.Compute, Qt::LeftButton);
     for (QLineEdit* box : {f.Edit26, f.Edit30, f.Edit32}) {
@@ -290,16 +290,16 @@ TEST(MainWindow, ScrollsItsDesignOnlyWhereTheScreenIsTooSmall) {
         EXPECT_LE(fit.size.height(), c.room.height());
     }
 
-    Windows w;
+    AppWindows w;
     w.ShowMain();
-    TForm1& f = w.Form1;
+    MainWindow& f = w.mainWindow;
     EXPECT_EQ(f.size(), design) << "the test screen is large enough";
     QCoreApplication::processEvents();
     auto* area = f.findChild<QScrollArea*>();
     ASSERT_NE(area, nullptr);
     EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
     EXPECT_FALSE(area->verticalScrollBar()->isVisible());
-    FitToScreen(&f, TForm1::kDesignSize, QRect(0, 0, 853, 682));
+    FitToScreen(&f, MainWindow::kDesignSize, QRect(0, 0, 853, 682));
     QCoreApplication::processEvents();
     EXPECT_LE(f.frameGeometry().width(), 853) << "within the screen, frame and all";
     EXPECT_GE(f.frameGeometry().width(), 840) << "as wide as the screen";
@@ -322,9 +322,9 @@ TEST(MainWindow, ScrollsItsDesignOnlyWhereTheScreenIsTooSmall) {
 // browser) is reported with the page's path; one that keeps running has
 // shown the page.
 TEST(MainWindow, HelpSaysSoWhenTheOpenerFails) {
-    Windows w;
+    AppWindows w;
     w.ShowMain();
-    TForm1& f = w.Form1;
+    MainWindow& f = w.mainWindow;
     f.SetHelpFallbacks({QStringLiteral(QUORVANE_BUILD_DIR)});
     f.SetHelpProgram(QStringLiteral("false"), 2000);
     {
@@ -375,13 +375,13 @@ std::function<void(QWidget*)> ReadAndClick(BoxSeen& seen, const QString& button)
 }
 
 TEST(MainWindow, WarningOkReturnsToTheEntryWithItsTextSelected) {
-    Windows w;
+    AppWindows w;
     w.ShowMain();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.Form1));
-    TypeCounts(w.Form1, "5", "-2", "3", "4");
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.mainWindow));
+    TypeCounts(w.mainWindow, "5", "-2", "3", "4");
     BoxSeen seen;
     ModalAnswer answer(ReadAndClick(seen, "OK"));
-    QTest::mouseClick(w.Form1.Compute, Qt::LeftButton);
+    QTest::mouseClick(w.mainWindow.Compute, Qt::LeftButton);
     ASSERT_TRUE(answer.Handled());
     EXPECT_EQ(seen.caption, "Warning");
     EXPECT_EQ(seen.text, "Cell B value is < 0. This is impossible - please respecify");
@@ -390,73 +390,73 @@ TEST(MainWindow, WarningOkReturnsToTheEntryWithItsTextSelected) {
     EXPECT_EQ(seen.defaultButton, "OK");
     // The window's focus is in the entry (the desktop gives the window itself
     // back its activation when the box closes).
-    EXPECT_EQ(w.Form1.focusWidget(), w.Form1.Edit2);
-    EXPECT_EQ(w.Form1.Edit2->selectedText(), "-2");
-    EXPECT_EQ(w.Form1.Edit27->text(), "2") << "the margins were shown before the check";
-    EXPECT_TRUE(w.Form1.isVisible());
+    EXPECT_EQ(w.mainWindow.focusWidget(), w.mainWindow.Edit2);
+    EXPECT_EQ(w.mainWindow.Edit2->selectedText(), "-2");
+    EXPECT_EQ(w.mainWindow.Edit27->text(), "2") << "the margins were shown before the check";
+    EXPECT_TRUE(w.mainWindow.isVisible());
 }
 
 TEST(MainWindow, EscapeOnTheWarningCountsAsOk) {
-    Windows w;
+    AppWindows w;
     w.ShowMain();
-    TypeCounts(w.Form1, "5", "2", "", "4");
+    TypeCounts(w.mainWindow, "5", "2", "", "4");
     ModalAnswer answer([](QWidget* box) { QTest::keyClick(box, Qt::Key_Escape); });
-    QTest::mouseClick(w.Form1.Compute, Qt::LeftButton);
+    QTest::mouseClick(w.mainWindow.Compute, Qt::LeftButton);
     ASSERT_TRUE(answer.Handled());
-    EXPECT_TRUE(w.Form1.isVisible()) << "Escape is not Abort";
-    EXPECT_EQ(w.Form1.focusWidget(), w.Form1.Edit3);
+    EXPECT_TRUE(w.mainWindow.isVisible()) << "Escape is not Abort";
+    EXPECT_EQ(w.mainWindow.focusWidget(), w.mainWindow.Edit3);
 }
 
 TEST(MainWindow, MarginsUseTheLocalesDecimalSeparator) {
     const QLocale before;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    Windows w;
+    AppWindows w;
     QLocale::setDefault(before);
-    TypeCounts(w.Form1, "2.5", "0.25", "3", "1.5");
-    w.Form1.ComputeClick();
-    EXPECT_EQ(w.Form1.Edit26->text(), "5,5");
-    EXPECT_EQ(w.Form1.Edit27->text(), "1,75");
-    EXPECT_EQ(w.Form1.Edit28->text(), "2,75");
-    EXPECT_EQ(w.Form1.Edit29->text(), "4,5");
-    EXPECT_EQ(w.Form1.Edit30->text(), "7,25");
-    EXPECT_EQ(w.Form1.Edit32->text(), "   2.0862") << "fixed-width numbers keep the full stop";
+    TypeCounts(w.mainWindow, "2.5", "0.25", "3", "1.5");
+    w.mainWindow.ComputeClick();
+    EXPECT_EQ(w.mainWindow.Edit26->text(), "5,5");
+    EXPECT_EQ(w.mainWindow.Edit27->text(), "1,75");
+    EXPECT_EQ(w.mainWindow.Edit28->text(), "2,75");
+    EXPECT_EQ(w.mainWindow.Edit29->text(), "4,5");
+    EXPECT_EQ(w.mainWindow.Edit30->text(), "7,25");
+    EXPECT_EQ(w.mainWindow.Edit32->text(), "   2.0862") << "fixed-width numbers keep the full stop";
 }
 
 // A computation shows only what ends up different, once; what the warning
 // stands beside is on screen while it is open.
 TEST(MainWindow, ShowsOnlyWhatChangesAndTheMarginsBesideAWarning) {
-    Windows w;
+    AppWindows w;
     w.ShowMain();
-    TypeCounts(w.Form1, "10", "5", "3", "12");
-    w.Form1.ComputeClick();
-    QSignalSpy changed(w.Form1.rg1->Model(), &QAbstractItemModel::dataChanged);
-    w.Form1.ComputeClick();
+    TypeCounts(w.mainWindow, "10", "5", "3", "12");
+    w.mainWindow.ComputeClick();
+    QSignalSpy changed(w.mainWindow.rg1->Model(), &QAbstractItemModel::dataChanged);
+    w.mainWindow.ComputeClick();
     EXPECT_EQ(changed.count(), 0) << "the same table again: nothing changes on screen";
-    TypeCounts(w.Form1, "10", "5", "3", "13");
-    w.Form1.ComputeClick();
+    TypeCounts(w.mainWindow, "10", "5", "3", "13");
+    w.mainWindow.ComputeClick();
     EXPECT_GT(changed.count(), 0);
-    EXPECT_EQ(w.Form1.rg1->Model()->CellText(1, 1), "   7.3001");
+    EXPECT_EQ(w.mainWindow.rg1->Model()->CellText(1, 1), "   7.3001");
 
     QString marginWhileOpen;
     ModalAnswer ok([&](QWidget* box) {
-        marginWhileOpen = w.Form1.Edit28->text();
+        marginWhileOpen = w.mainWindow.Edit28->text();
         ClickButton(box, "OK");
     });
-    TypeCounts(w.Form1, "4", "-2", "3", "12");
-    w.Form1.ComputeClick();
+    TypeCounts(w.mainWindow, "4", "-2", "3", "12");
+    w.mainWindow.ComputeClick();
     ASSERT_TRUE(ok.Handled());
     EXPECT_EQ(marginWhileOpen, "2") << "A+B of the refused counts is shown with the warning";
 }
 
 TEST(MainWindow, WarningAbortEndsTheApplicationWithExitCodeZero) {
-    Windows w;
+    AppWindows w;
     w.ShowMain();
     ModalAnswer answer([](QWidget* modal) { ClickButton(modal, "&Abort"); });
-    QTimer::singleShot(0, [&] { QTest::mouseClick(w.Form1.Compute, Qt::LeftButton); });
+    QTimer::singleShot(0, [&] { QTest::mouseClick(w.mainWindow.Compute, Qt::LeftButton); });
     const int code = QApplication::exec();
     EXPECT_TRUE(answer.Handled());
     EXPECT_EQ(code, 0);
-    EXPECT_FALSE(w.Form1.isVisible());
+    EXPECT_FALSE(w.mainWindow.isVisible());
 }
 
 TEST(ErrorBox, AppendsAFullStopAfterLettersAndDigitsOnly) {
@@ -475,23 +475,23 @@ TEST(ErrorBox, AppendsAFullStopAfterLettersAndDigitsOnly) {
 }
 
 TEST(MainWindow, ArithmeticErrorShowsTheErrorBoxAndTheWindowGoesOn) {
-    Windows w;
+    AppWindows w;
     w.ShowMain();
-    TypeCounts(w.Form1, "0", "0", "0", "0");
+    TypeCounts(w.mainWindow, "0", "0", "0", "0");
     BoxSeen seen;
     ModalAnswer answer(ReadAndClick(seen, "OK"));
-    QTest::mouseClick(w.Form1.Compute, Qt::LeftButton);
+    QTest::mouseClick(w.mainWindow.Compute, Qt::LeftButton);
     ASSERT_TRUE(answer.Handled());
     EXPECT_EQ(seen.caption, "Quorvane");
     EXPECT_EQ(seen.text, "Invalid floating point operation.");
     EXPECT_EQ(seen.icon, QMessageBox::Critical);
     EXPECT_EQ(seen.buttons, QStringList{"OK"});
-    EXPECT_EQ(w.Form1.Edit30->text(), "0") << "what was shown before the error stays";
-    EXPECT_FALSE(w.Form1.Label53->isHidden());
+    EXPECT_EQ(w.mainWindow.Edit30->text(), "0") << "what was shown before the error stays";
+    EXPECT_FALSE(w.mainWindow.Label53->isHidden());
 
-    TypeCounts(w.Form1, "10", "5", "3", "12");
-    QTest::mouseClick(w.Form1.Compute, Qt::LeftButton);
-    EXPECT_EQ(w.Form1.rg2->Model()->CellText(1, 16), "  8.0000");
+    TypeCounts(w.mainWindow, "10", "5", "3", "12");
+    QTest::mouseClick(w.mainWindow.Compute, Qt::LeftButton);
+    EXPECT_EQ(w.mainWindow.rg2->Model()->CellText(1, 16), "  8.0000");
 }
 
 // A directory holding HTML/index.html.
@@ -507,10 +507,10 @@ struct HelpTree {
 };
 
 // Creates the main window with `start` as its starting directory.
-std::unique_ptr<TForm1> FormStartedIn(const QString& start) {
+std::unique_ptr<MainWindow> FormStartedIn(const QString& start) {
     const QString before = QDir::currentPath();
     EXPECT_TRUE(QDir::setCurrent(start));
-    auto form = std::make_unique<TForm1>();
+    auto form = std::make_unique<MainWindow>();
     QDir::setCurrent(before);  // a later change of directory does not move the help page
     return form;
 }
@@ -588,35 +588,35 @@ TEST(MainWindow, HelpSaysWhenThePageIsMissingOrCannotBeOpened) {
 }
 
 TEST(MainWindow, ReportShowsTheReportWindowModallyOnceEnabled) {
-    Windows w;
+    AppWindows w;
     w.ShowMain();
-    QTest::mouseClick(w.Form1.Report, Qt::LeftButton);  // disabled: nothing happens
-    EXPECT_FALSE(w.Form2.isVisible());
+    QTest::mouseClick(w.mainWindow.Report, Qt::LeftButton);  // disabled: nothing happens
+    EXPECT_FALSE(w.reportWindow.isVisible());
 
-    TypeCounts(w.Form1, "10", "5", "3", "12");
-    QTest::mouseClick(w.Form1.Compute, Qt::LeftButton);
+    TypeCounts(w.mainWindow, "10", "5", "3", "12");
+    QTest::mouseClick(w.mainWindow.Compute, Qt::LeftButton);
     for (int i = 0; i < 2; ++i) {
         QString title;
         ModalAnswer answer([&](QWidget* modal) {
             title = modal->windowTitle();
-            EXPECT_EQ(modal, &w.Form2);
+            EXPECT_EQ(modal, &w.reportWindow);
             EXPECT_TRUE(modal->isModal());
             static_cast<QDialog*>(modal)->reject();
         });
-        QTest::mouseClick(w.Form1.Report, Qt::LeftButton);
+        QTest::mouseClick(w.mainWindow.Report, Qt::LeftButton);
         EXPECT_TRUE(answer.Handled());
         EXPECT_EQ(title, "Tabrix 3.2a: Summary Report");
-        EXPECT_FALSE(w.Form2.isVisible());
+        EXPECT_FALSE(w.reportWindow.isVisible());
     }
 }
 
 // From the keyboard alone: the four counts, Return computes; Tab then visits
 // Compute, the other commands, the boxes and the grids, and wraps.
 TEST(MainWindow, WorksFromTheKeyboardAlone) {
-    Windows w;
+    AppWindows w;
     w.ShowMain();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.Form1));
-    TForm1& f = w.Form1;
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.mainWindow));
+    MainWindow& f = w.mainWindow;
     EXPECT_EQ(QApplication::focusWidget(), f.Edit1);
     const auto type = [](const char* text) { QTest::keyClicks(QApplication::focusWidget(), text); };
     const auto key = [](Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); };
@@ -684,30 +684,30 @@ TEST(MainWindow, EveryWindowLiesWithinTheScreen) {
         EXPECT_GE(area->viewport()->width() + area->horizontalScrollBar()->maximum(), content.width()) << name;
         EXPECT_GE(area->viewport()->height() + area->verticalScrollBar()->maximum(), content.height()) << name;
     };
-    Windows w;
+    AppWindows w;
     w.ShowMain();
-    check(&w.Form1, "main window");
-    TypeCounts(w.Form1, "10", "5", "3", "12");
-    QTest::mouseClick(w.Form1.Compute, Qt::LeftButton);
-    QTest::mouseClick(w.Form1.Intervals, Qt::LeftButton);
-    ASSERT_NE(w.Form1.IntervalsWindow(), nullptr);
-    check(w.Form1.IntervalsWindow(), "interval window");
-    w.Form1.IntervalsWindow()->close();
+    check(&w.mainWindow, "main window");
+    TypeCounts(w.mainWindow, "10", "5", "3", "12");
+    QTest::mouseClick(w.mainWindow.Compute, Qt::LeftButton);
+    QTest::mouseClick(w.mainWindow.Intervals, Qt::LeftButton);
+    ASSERT_NE(w.mainWindow.IntervalsWindow(), nullptr);
+    check(w.mainWindow.IntervalsWindow(), "interval window");
+    w.mainWindow.IntervalsWindow()->close();
     ModalAnswer answer([&](QWidget* modal) {
         check(modal, "report window");
         static_cast<QDialog*>(modal)->reject();
     });
-    QTest::mouseClick(w.Form1.Report, Qt::LeftButton);
+    QTest::mouseClick(w.mainWindow.Report, Qt::LeftButton);
     EXPECT_TRUE(answer.Handled());
 }
 
 // A disabled command is not on the Tab path (Generate a Report and the
 // intervals before a table is computed).
 TEST(MainWindow, TabSkipsTheCommandsNotYetAvailable) {
-    Windows w;
+    AppWindows w;
     w.ShowMain();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.Form1));
-    TForm1& f = w.Form1;
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.mainWindow));
+    MainWindow& f = w.mainWindow;
     f.Edit4->setFocus();
     QTest::keyClick(f.Edit4, Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), f.Compute);
@@ -718,10 +718,10 @@ TEST(MainWindow, TabSkipsTheCommandsNotYetAvailable) {
 // The access keys: F1 Help, Ctrl+R the report, Ctrl+I the intervals, each
 // named in its button's tooltip.
 TEST(MainWindow, ShortcutsRunTheCommandsAndTheTooltipsNameThem) {
-    Windows w;
+    AppWindows w;
     w.ShowMain();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.Form1));
-    TForm1& f = w.Form1;
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.mainWindow));
+    MainWindow& f = w.mainWindow;
     QString opened;
     f.SetHelpFallbacks({QStringLiteral(QUORVANE_BUILD_DIR)});  // the build tree has the page
     f.SetHelpOpener([&](const QString& path) {
@@ -753,7 +753,7 @@ TEST(MainWindow, ShortcutsRunTheCommandsAndTheTooltipsNameThem) {
 
 // A screen reader announces every count, box, grid and command by name.
 TEST(MainWindow, EveryControlHasAnAccessibleName) {
-    TForm1 f;
+    MainWindow f;
     const auto name = [](QWidget* w) {
         QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
         return a ? a->text(QAccessible::Name) : QString();
@@ -774,9 +774,9 @@ TEST(MainWindow, EveryControlHasAnAccessibleName) {
 
 // A focused glow button shows it: a dotted navy frame inside its border.
 TEST(MainWindow, AFocusedButtonShowsItsFocus) {
-    Windows w;
+    AppWindows w;
     w.ShowMain();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.Form1));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.mainWindow));
     const auto navyPixels = [](QWidget* button) {
         const QImage face = button->grab().toImage();
         int navy = 0;
@@ -785,32 +785,32 @@ TEST(MainWindow, AFocusedButtonShowsItsFocus) {
         }
         return navy;
     };
-    w.Form1.Edit1->setFocus();
-    EXPECT_EQ(navyPixels(w.Form1.Compute), 0);
-    w.Form1.Compute->setFocus();
-    EXPECT_GT(navyPixels(w.Form1.Compute), 40);
+    w.mainWindow.Edit1->setFocus();
+    EXPECT_EQ(navyPixels(w.mainWindow.Compute), 0);
+    w.mainWindow.Compute->setFocus();
+    EXPECT_GT(navyPixels(w.mainWindow.Compute), 40);
 }
 
 TEST(MainWindow, MouseClickPlacesTheCaretWithoutSelecting) {
-    Windows w;
+    AppWindows w;
     w.ShowMain();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.Form1));
-    w.Form1.Edit3->setText("1234");
-    QTest::mouseClick(w.Form1.Edit3, Qt::LeftButton, {}, QPoint(10, 10));
-    EXPECT_EQ(QApplication::focusWidget(), w.Form1.Edit3);
-    EXPECT_TRUE(w.Form1.Edit3->selectedText().isEmpty());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.mainWindow));
+    w.mainWindow.Edit3->setText("1234");
+    QTest::mouseClick(w.mainWindow.Edit3, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_EQ(QApplication::focusWidget(), w.mainWindow.Edit3);
+    EXPECT_TRUE(w.mainWindow.Edit3->selectedText().isEmpty());
 }
 
 TEST(MainWindow, ResizingMovesNothingAndCannotHideControls) {
-    Windows w;
+    AppWindows w;
     w.ShowMain();
-    w.Form1.resize(1400, 900);
-    EXPECT_EQ(w.Form1.rg2->geometry(), QRect(498, 268, 480, 380));
-    EXPECT_EQ(w.Form1.Panel2->geometry(), QRect(2, 3, 983, 257));
-    w.Form1.resize(500, 300);
-    EXPECT_EQ(w.Form1.size(), QSize(984, 656)) << "Compute and the grids stay reachable";
-    w.Form2.resize(400, 300);
-    EXPECT_EQ(w.Form2.size(), QSize(831, 654)) << "Print and copy stay reachable";
+    w.mainWindow.resize(1400, 900);
+    EXPECT_EQ(w.mainWindow.rg2->geometry(), QRect(498, 268, 480, 380));
+    EXPECT_EQ(w.mainWindow.Panel2->geometry(), QRect(2, 3, 983, 257));
+    w.mainWindow.resize(500, 300);
+    EXPECT_EQ(w.mainWindow.size(), QSize(984, 656)) << "Compute and the grids stay reachable";
+    w.reportWindow.resize(400, 300);
+    EXPECT_EQ(w.reportWindow.size(), QSize(831, 654)) << "Print and copy stay reachable";
 }
 
 TEST(MainWindow, IsPlacedOnTheScreensAvailableArea) {

@@ -5,7 +5,7 @@
 #include <QSignalSpy>
 
 #include "GuiTestSupport.h"
-#include "mainwindow/TForm1.h"
+#include "mainwindow/MainWindow.h"
 
 namespace quorvane::testing {
 namespace {
@@ -88,7 +88,7 @@ struct GridLayout {
 };
 
 TEST(ResultGrids, HaveTheirDesignedSizesAndHeaders) {
-    TForm1 form;
+    MainWindow form;
     const std::vector<int> rg1Heights = {24, 22, 22, 22, 22, 22, 22, 22, 22, 22, 22, 22, 22, 22, 22, 22, 22};
     const std::vector<int> rg2Heights = {22, 22, 21, 22, 22, 16, 22, 22, 22, 16,
                                          22, 22, 22, 15, 22, 22, 22, 22};

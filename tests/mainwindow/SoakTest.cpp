@@ -6,14 +6,14 @@
 #include <random>
 
 #include "GuiTestSupport.h"
-#include "mainwindow/TForm1.h"
-#include "report/TForm2.h"
+#include "mainwindow/MainWindow.h"
+#include "report/ReportWindow.h"
 
 namespace quorvane::testing {
 namespace {
 
 // The real window, with its warning dialog answered by the test.
-class SoakForm : public TForm1 {
+class SoakForm : public MainWindow {
 public:
     WarningAnswer Warning(std::string_view) override {
         ++warnings;
@@ -45,7 +45,7 @@ std::string RandomEntry(std::mt19937& rng) {
 
 TEST(Soak, TenThousandComputesAndTwoHundredReports) {
     SoakForm form;
-    TForm2 report(&form.ReportData(), &form);
+    ReportWindow report(&form.ReportData(), &form);
     report.SetPrintDialog([](QPrinter&, QWidget*) { return false; });
     std::map<std::string, int> errors;
     form.SetErrorHandler([&](const QString& message) { ++errors[message.toStdString()]; });

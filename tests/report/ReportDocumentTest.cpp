@@ -196,18 +196,18 @@ TEST(ReportDocument, ShowsTheTableItsStatisticsBelongTo) {
         f.Compute("-5", "5", "3", "20");
         ASSERT_TRUE(ok.Handled());
     }
-    ASSERT_EQ(f.w.Form1.Edit28->text(), "0") << "the main window shows the refused margins";
+    ASSERT_EQ(f.w.mainWindow.Edit28->text(), "0") << "the main window shows the refused margins";
     EXPECT_EQ(observed(), computed);
     EXPECT_EQ(expectedA(), "   5.1316");
 
     // An edit without Compute, and an entry that is not a number.
-    f.w.Form1.Edit1->setText("99");
-    f.w.Form1.Edit3->setText("abc");
+    f.w.mainWindow.Edit1->setText("99");
+    f.w.mainWindow.Edit3->setText("abc");
     EXPECT_EQ(observed(), computed);
 
     // A computation that fails after accepting its counts owns the window:
     // the report shows its counts and the expected frequencies it reached.
-    f.w.Form1.SetErrorHandler([](const QString&) {});
+    f.w.mainWindow.SetErrorHandler([](const QString&) {});
     f.Compute("0", "5", "0", "4");
     EXPECT_EQ(observed(), "0,5,0,4,0,9,5,4,9");
     EXPECT_EQ(expectedA(), "   0.0000");
@@ -393,7 +393,7 @@ TEST(ReportDocument, IntervalTableShowsTheSectionOfTheSameComputation) {
     IntervalOptions chosen;
     chosen.levelTenths = 990;
     chosen.proportions = ProportionMethod::ClopperPearson;
-    f.w.Form1.IntervallingChanged(chosen);
+    f.w.mainWindow.IntervallingChanged(chosen);
     const QTextDocument& doc = f.Build();
     t = Tables(doc)[3];
     EXPECT_EQ(CellParagraph(t, 0, 2).text, "Lower 99%");
@@ -403,7 +403,7 @@ TEST(ReportDocument, IntervalTableShowsTheSectionOfTheSameComputation) {
     const IntervalSection expected = ComputeIntervals(0, 5, 3, 12, chosen);
     EXPECT_EQ(CellParagraph(t, 1, 3).text, QString::fromStdString(IntervalText(kIntervalRows[0], expected.rows[0].upper, true).String()));
     EXPECT_EQ(CellParagraph(t, 11, 1).text, " -0.2308") << "the same table";
-    f.w.Form1.IntervallingChanged(IntervalOptions{});  // the next test starts from the defaults
+    f.w.mainWindow.IntervallingChanged(IntervalOptions{});  // the next test starts from the defaults
 }
 
 // The report reads its source and nothing else: here a source filled by
@@ -419,7 +419,7 @@ TEST(ReportDocument, ReadsOnlyItsSource) {
     TableStats stats;
     stats.Phi = -0.1;  // the sign, not the text, makes the value crimson
     source.SetStats(stats);
-    TForm2 report(&source);
+    ReportWindow report(&source);
     report.SetClock([] { return QDateTime(QDate(2021, 3, 5), QTime(21, 5)); });
     report.FormActivate();
     const std::vector<QTextTable*> tables = Tables(*report.Document());
@@ -439,7 +439,7 @@ TEST(ReportDocument, SecondActivationRebuildsFromScratch) {
     ReportFixture f;
     f.Build();
     f.Compute("2", "8", "8", "2");
-    f.w.Form2.SetClock([] { return QDateTime(QDate(2021, 3, 5), QTime(21, 6)); });
+    f.w.reportWindow.SetClock([] { return QDateTime(QDate(2021, 3, 5), QTime(21, 6)); });
     const QTextDocument& doc = f.Build();
     const std::vector<Item> items = TopLevelItems(doc);
     ExpectParagraph(items[0], "Friday 5, March, 2021  - 9:06 pm", rs::Jump2, rs::Left);
@@ -453,14 +453,14 @@ TEST(ReportDocument, IsBuiltEachTimeTheWindowIsShown) {
     ReportFixture f;
     int shown = 0;
     for (int i = 0; i < 2; ++i) {
-        f.w.Form2.SetClock([i] { return QDateTime(QDate(2021, 3, 5), QTime(9, i)); });
+        f.w.reportWindow.SetClock([i] { return QDateTime(QDate(2021, 3, 5), QTime(9, i)); });
         ModalAnswer answer([&](QWidget* modal) {
             ++shown;
-            EXPECT_TRUE(f.w.Form2.Document()->toPlainText().startsWith(
+            EXPECT_TRUE(f.w.reportWindow.Document()->toPlainText().startsWith(
                 QStringLiteral("Friday 5, March, 2021  - 9:0%1 am").arg(i)));
             static_cast<QDialog*>(modal)->reject();
         });
-        f.w.Form1.ReportClick();
+        f.w.mainWindow.ReportClick();
     }
     EXPECT_EQ(shown, 2);
 }

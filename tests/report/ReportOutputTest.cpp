@@ -31,7 +31,7 @@ QString PdfText(const QString& path) {
 
 TEST(ReportWindow, StandsAsDesigned) {
     ReportFixture f;
-    TForm2& r = f.w.Form2;
+    ReportWindow& r = f.w.reportWindow;
     EXPECT_EQ(r.windowTitle(), "Tabrix 3.2a: Summary Report");
     EXPECT_EQ(r.size(), QSize(831, 654));
     EXPECT_EQ(r.lbox->geometry(), QRect(8, 5, 815, 641));
@@ -59,7 +59,7 @@ struct PrintSeen {
 
 PrintSeen PrintToPdf(ReportFixture& f, const QString& pdf, const QPageSize& size = QPageSize(QPageSize::A4)) {
     PrintSeen seen;
-    f.w.Form2.SetPrintDialog([&](QPrinter& printer, QWidget*) {
+    f.w.reportWindow.SetPrintDialog([&](QPrinter& printer, QWidget*) {
         printer.setPageSize(size);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
@@ -67,7 +67,7 @@ PrintSeen PrintToPdf(ReportFixture& f, const QString& pdf, const QPageSize& size
         printer.setCollateCopies(false);
         return true;
     });
-    f.w.Form2.SetPrintJob([&](const QTextDocument& doc, QPrinter& printer) {
+    f.w.reportWindow.SetPrintJob([&](const QTextDocument& doc, QPrinter& printer) {
         seen.printed = true;
         seen.copies = printer.copyCount();
         seen.collate = printer.collateCopies();
@@ -75,7 +75,7 @@ PrintSeen PrintToPdf(ReportFixture& f, const QString& pdf, const QPageSize& size
         seen.margins = printer.pageLayout().margins(QPageLayout::Millimeter);
         PrintDocument(doc, printer);
     });
-    QTest::mouseClick(f.w.Form2.printrep, Qt::LeftButton);
+    QTest::mouseClick(f.w.reportWindow.printrep, Qt::LeftButton);
     return seen;
 }
 
@@ -155,15 +155,15 @@ TEST(ReportPrint, CancelledDialogPrintsNothing) {
     ReportFixture f;
     f.Build();
     bool printed = false;
-    f.w.Form2.SetPrintDialog([&](QPrinter&, QWidget*) { return false; });
-    f.w.Form2.SetPrintJob([&](const QTextDocument&, QPrinter&) { printed = true; });
-    f.w.Form2.printrepClick();
+    f.w.reportWindow.SetPrintDialog([&](QPrinter&, QWidget*) { return false; });
+    f.w.reportWindow.SetPrintJob([&](const QTextDocument&, QPrinter&) { printed = true; });
+    f.w.reportWindow.printrepClick();
     EXPECT_FALSE(printed);
 }
 
 TEST(ReportClipboard, HoldsTheWholeDocumentAndTheViewStaysWhereItWas) {
     ReportFixture f;
-    TForm2& r = f.w.Form2;
+    ReportWindow& r = f.w.reportWindow;
     r.show();  // builds the document
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&r));
     // The user scrolled down and selected a part of the document.
@@ -199,7 +199,7 @@ TEST(ReportClipboard, HoldsTheWholeDocumentAndTheViewStaysWhereItWas) {
 TEST(ReportClipboard, PlainTextNumbersLineUpOnTheirDecimalPoints) {
     ReportFixture f("2", "8", "8", "2");
     f.Build();
-    f.w.Form2.clipClick();
+    f.w.reportWindow.clipClick();
     const QStringList lines = QGuiApplication::clipboard()->text().split('\n');
     // The decimal point of the value after a row's label (the first one
     // past the label), and of the probability after it.
@@ -264,7 +264,7 @@ TEST(ReportRtf, ReadsBackAsTheSameTextsFontsAndColours) {
     // A Japanese date line has characters above U+8000, which RTF writes as
     // negative 16-bit codes.
     ReportFixture f("2", "8", "8", "2");
-    f.w.Form2.SetLocale(QLocale(QLocale::Japanese, QLocale::Japan));
+    f.w.reportWindow.SetLocale(QLocale(QLocale::Japanese, QLocale::Japan));
     const QByteArray rtf = DocumentRtf(f.Build());
     if (qEnvironmentVariableIsSet("QUORVANE_KEEP_RTF")) {  // to look at it in a word processor
         QFile out(qEnvironmentVariable("QUORVANE_KEEP_RTF"));
@@ -327,7 +327,7 @@ TEST(ReportRtf, EscapesSpecialAndNonAsciiCharacters) {
 
 TEST(ReportWindow, ShowsNoBlinkingCaret) {
     ReportFixture f;
-    TForm2& r = f.w.Form2;
+    ReportWindow& r = f.w.reportWindow;
     r.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&r));
     // A click in the view, after the blank line's blank, where a caret would

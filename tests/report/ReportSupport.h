@@ -91,26 +91,26 @@ inline QColor CellBackground(QTextTable* table, int row, int column) {
 
 // The application's windows after computing a table, ready for a report.
 struct ReportFixture {
-    Windows w;
+    AppWindows w;
 
     explicit ReportFixture(const char* a = "10", const char* b = "5", const char* c = "3",
                            const char* d = "12") {
-        w.Form2.SetClock([] { return QDateTime(QDate(2021, 3, 5), QTime(21, 5)); });
-        w.Form2.SetLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+        w.reportWindow.SetClock([] { return QDateTime(QDate(2021, 3, 5), QTime(21, 5)); });
+        w.reportWindow.SetLocale(QLocale(QLocale::English, QLocale::UnitedStates));
         Compute(a, b, c, d);
     }
 
     void Compute(const char* a, const char* b, const char* c, const char* d) {
-        w.Form1.Edit1->setText(a);
-        w.Form1.Edit2->setText(b);
-        w.Form1.Edit3->setText(c);
-        w.Form1.Edit4->setText(d);
-        w.Form1.ComputeClick();
+        w.mainWindow.Edit1->setText(a);
+        w.mainWindow.Edit2->setText(b);
+        w.mainWindow.Edit3->setText(c);
+        w.mainWindow.Edit4->setText(d);
+        w.mainWindow.ComputeClick();
     }
 
     const QTextDocument& Build() {
-        w.Form2.FormActivate();
-        return *w.Form2.Document();
+        w.reportWindow.FormActivate();
+        return *w.reportWindow.Document();
     }
 };
 

@@ -27,14 +27,14 @@ namespace quorvane {
 // The main window: the entry panel drawing the 2x2 table, the two result
 // grids and the commands Compute, Help and Generate a Report. It provides
 // the Compute command's presenter with its window operations.
-class TForm1 : public QWidget, public WindowOps {
+class MainWindow : public QWidget, public WindowOps {
     Q_OBJECT
 
 public:
     using HelpOpener = std::function<bool(const QString& path)>;
     using ErrorHandler = std::function<void(const QString& message)>;
 
-    explicit TForm1(QWidget* parent = nullptr);
+    explicit MainWindow(QWidget* parent = nullptr);
 
     // The window's inside as designed.
     static constexpr QSize kDesignSize{984, 656};

@@ -1,4 +1,4 @@
-#include "TForm1.h"
+#include "MainWindow.h"
 
 #include <QDesktopServices>
 #include <stdexcept>
@@ -120,7 +120,7 @@ std::vector<int> Rg2RowHeights() {
 
 }  // namespace
 
-TForm1::TForm1(QWidget* parent)
+MainWindow::MainWindow(QWidget* parent)
     : QWidget(parent),
       presenter_(*this, QLocale().decimalPoint().toStdString()),
       helpOpener_([this](const QString& path) { return OpenWithDesktop(path); }),
@@ -274,13 +274,13 @@ TForm1::TForm1(QWidget* parent)
                               Edit28, Edit29, Edit30, Edit32, Edit33,  Edit34,    Edit35, rg1,  rg2};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
 
-    connect(Compute, &QPushButton::clicked, this, &TForm1::ComputeClick);
-    connect(Help, &QPushButton::clicked, this, &TForm1::HelpClick);
-    connect(Report, &QPushButton::clicked, this, &TForm1::ReportClick);
-    connect(Intervals, &QPushButton::clicked, this, &TForm1::IntervalsClick);
+    connect(Compute, &QPushButton::clicked, this, &MainWindow::ComputeClick);
+    connect(Help, &QPushButton::clicked, this, &MainWindow::HelpClick);
+    connect(Report, &QPushButton::clicked, this, &MainWindow::ReportClick);
+    connect(Intervals, &QPushButton::clicked, this, &MainWindow::IntervalsClick);
     // Return or Enter in a count computes.
     for (QLineEdit* count : {Edit1, Edit2, Edit3, Edit4}) {
-        connect(count, &QLineEdit::returnPressed, this, &TForm1::ComputeClick);
+        connect(count, &QLineEdit::returnPressed, this, &MainWindow::ComputeClick);
     }
     // Shortcuts, each named in its button's tooltip and on the help page.
     Help->setShortcut(QKeySequence(Qt::Key_F1));
@@ -297,7 +297,7 @@ TForm1::TForm1(QWidget* parent)
 
 // What a screen reader announces for each control: the count entries by
 // their cell, the boxes by what they hold, the grids and the commands.
-void TForm1::DescribeForScreenReaders() {
+void MainWindow::DescribeForScreenReaders() {
     const char* const cells[] = {"A, true positives", "B, false positives", "C, false negatives",
                                  "D, true negatives"};
     QLineEdit* const counts[] = {Edit1, Edit2, Edit3, Edit4};
@@ -330,7 +330,7 @@ void TForm1::DescribeForScreenReaders() {
     Label62->setAccessibleName(QStringLiteral("Expected-frequency warning"));
 }
 
-void TForm1::FormCreate() {
+void MainWindow::FormCreate() {
     startDir_ = QDir::currentPath();
 
     // Labels right-aligned; values, probabilities and their headers centred.
@@ -358,7 +358,7 @@ void TForm1::FormCreate() {
 // ---------------------------------------------------------------------------
 // Commands
 
-void TForm1::ComputeClick() {
+void MainWindow::ComputeClick() {
     // Only the arithmetic faults the engine detects are part of a command's
     // normal course; anything else is a programming error and is not dressed
     // up as one of them.
@@ -387,7 +387,7 @@ void TForm1::ComputeClick() {
     if (!error.isEmpty() && errorHandler_) errorHandler_(error);
 }
 
-void TForm1::ShowWrites() {
+void MainWindow::ShowWrites() {
     for (const auto& [edit, text] : pendingEntries_) {
         if (edit->text() != text) {
             edit->setText(text);
@@ -408,7 +408,7 @@ void TForm1::ShowWrites() {
     }
 }
 
-void TForm1::CaptureReportData() {
+void MainWindow::CaptureReportData() {
     for (Edit e : {Edit::Edit1, Edit::Edit2, Edit::Edit3, Edit::Edit4, Edit::Edit26, Edit::Edit27,
                    Edit::Edit28, Edit::Edit29, Edit::Edit30, Edit::Edit32, Edit::Edit33,
                    Edit::Edit34, Edit::Edit35}) {
@@ -421,7 +421,7 @@ void TForm1::CaptureReportData() {
     reportData_.SetIntervals(intervals_);
 }
 
-QStringList TForm1::HelpCandidates() const {
+QStringList MainWindow::HelpCandidates() const {
     // QDir joins without doubling the separator at the root ("/HTML/...").
     const QString page = QStringLiteral("HTML/index.html");
     QStringList out{QDir::cleanPath(QDir(startDir_).filePath(page))};
@@ -432,7 +432,7 @@ QStringList TForm1::HelpCandidates() const {
     return out;
 }
 
-void TForm1::HelpClick() {
+void MainWindow::HelpClick() {
     // The page under the starting directory comes first; a program started
     // from elsewhere (a menu, a terminal in the home directory) finds the
     // page it was built or installed with.
@@ -452,7 +452,7 @@ void TForm1::HelpClick() {
                         .arg(tried.join(u'\n')));
 }
 
-void TForm1::ShowHelpNotOpened(const QString& path) {
+void MainWindow::ShowHelpNotOpened(const QString& path) {
     ShowHelpProblem(QStringLiteral("The help page %1 could not be opened: no program to show it was found.")
                         .arg(QDir::toNativeSeparators(path)));
 }
@@ -462,7 +462,7 @@ void TForm1::ShowHelpNotOpened(const QString& path) {
 // browser, say) is reported; one still running then has shown the page (it
 // may run as long as the browser). The opener runs under a shell that leaves
 // it running when the watch ends, so that closing Quorvane closes no browser.
-bool TForm1::OpenWithDesktop(const QString& path) {
+bool MainWindow::OpenWithDesktop(const QString& path) {
     auto* process = new QProcess(this);
     const QString watch = QStringLiteral(
         "\"$0\" \"$1\" >/dev/null 2>&1 & pid=$!; i=0; "
@@ -481,16 +481,16 @@ bool TForm1::OpenWithDesktop(const QString& path) {
     return true;
 }
 
-void TForm1::ShowHelpProblem(const QString& text) {
+void MainWindow::ShowHelpProblem(const QString& text) {
     QMessageBox box(QMessageBox::Information, QStringLiteral("Help"), text, QMessageBox::Ok, this);
     box.exec();
 }
 
-void TForm1::ReportClick() {
+void MainWindow::ReportClick() {
     if (form2_) form2_->exec();
 }
 
-void TForm1::keyPressEvent(QKeyEvent* event) {
+void MainWindow::keyPressEvent(QKeyEvent* event) {
     // Return in a count computes (its entry says so); elsewhere neither
     // Return nor Escape runs a command in this window.
     switch (event->key()) {
@@ -504,7 +504,7 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
 // ---------------------------------------------------------------------------
 // Window operations for the engine
 
-QLineEdit* TForm1::EditControl(Edit entry) const {
+QLineEdit* MainWindow::EditControl(Edit entry) const {
     switch (entry) {
         case Edit::Edit1: return Edit1;
         case Edit::Edit2: return Edit2;
@@ -523,7 +523,7 @@ QLineEdit* TForm1::EditControl(Edit entry) const {
     return nullptr;
 }
 
-QLabel* TForm1::LabelControl(Label label) const {
+QLabel* MainWindow::LabelControl(Label label) const {
     switch (label) {
         case Label::Label22: return Label22;
         case Label::Label53: return Label53;
@@ -532,9 +532,9 @@ QLabel* TForm1::LabelControl(Label label) const {
     return nullptr;
 }
 
-std::string TForm1::EntryText(Edit entry) { return EditControl(entry)->text().toStdString(); }
+std::string MainWindow::EntryText(Edit entry) { return EditControl(entry)->text().toStdString(); }
 
-void TForm1::SetEntryText(Edit entry, std::string_view text) {
+void MainWindow::SetEntryText(Edit entry, std::string_view text) {
     QLineEdit* edit = EditControl(entry);
     if (computing_) {
         for (auto& [pending, value] : pendingEntries_) {
@@ -550,7 +550,7 @@ void TForm1::SetEntryText(Edit entry, std::string_view text) {
     edit->setCursorPosition(0);
 }
 
-WarningAnswer TForm1::Warning(std::string_view message) {
+WarningAnswer MainWindow::Warning(std::string_view message) {
     ShowWrites();  // the margins read so far stand beside the warning
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Warning"),
                     ToQString(message), QMessageBox::NoButton, this);
@@ -563,17 +563,17 @@ WarningAnswer TForm1::Warning(std::string_view message) {
     return box.clickedButton() == abort ? WarningAnswer::Abort : WarningAnswer::Ok;
 }
 
-void TForm1::FocusEntry(Edit entry) {
+void MainWindow::FocusEntry(Edit entry) {
     QLineEdit* edit = EditControl(entry);
     edit->setFocus(Qt::OtherFocusReason);
     edit->selectAll();
 }
 
-void TForm1::CloseMainWindow() { close(); }
+void MainWindow::CloseMainWindow() { close(); }
 
-void TForm1::SetLabelVisible(Label label, bool visible) { LabelControl(label)->setVisible(visible); }
+void MainWindow::SetLabelVisible(Label label, bool visible) { LabelControl(label)->setVisible(visible); }
 
-void TForm1::SetLabel22Caption(std::string_view caption) {
+void MainWindow::SetLabel22Caption(std::string_view caption) {
     // It grows to the right, left and top staying, as far as the B+D box;
     // a caption longer than that room takes two lines, so that the box
     // covers none of it.
@@ -587,7 +587,7 @@ void TForm1::SetLabel22Caption(std::string_view caption) {
     }
 }
 
-void TForm1::KeepCellWrite(Grid grid, int column, int row, const std::string_view* text, const Colour* colour) {
+void MainWindow::KeepCellWrite(Grid grid, int column, int row, const std::string_view* text, const Colour* colour) {
     const GridModel* m = GridControl(grid)->Model();
     if (column < 0 || column >= m->GridColumns() || row < 0 || row >= m->GridRows()) {
         throw std::out_of_range("grid cell out of range");
@@ -608,7 +608,7 @@ void TForm1::KeepCellWrite(Grid grid, int column, int row, const std::string_vie
     }
 }
 
-void TForm1::SetCellText(Grid grid, int column, int row, std::string_view text) {
+void MainWindow::SetCellText(Grid grid, int column, int row, std::string_view text) {
     if (computing_) {
         KeepCellWrite(grid, column, row, &text, nullptr);
         return;
@@ -616,7 +616,7 @@ void TForm1::SetCellText(Grid grid, int column, int row, std::string_view text) 
     GridControl(grid)->Model()->SetCellTextUtf8(column, row, text);
 }
 
-void TForm1::SetRg1CellColour(int column, int row, Colour colour) {
+void MainWindow::SetRg1CellColour(int column, int row, Colour colour) {
     if (computing_) {
         KeepCellWrite(Grid::Coefficients, column, row, nullptr, &colour);
         return;
@@ -624,17 +624,17 @@ void TForm1::SetRg1CellColour(int column, int row, Colour colour) {
     rg1->Model()->SetCellFontColour(column, row, ToQColor(colour));
 }
 
-void TForm1::EnableReport() { Report->setEnabled(true); }
+void MainWindow::EnableReport() { Report->setEnabled(true); }
 
 // The interval window is told once a computation has ended (ComputeClick).
-void TForm1::ClearIntervals() { intervals_.reset(); }
+void MainWindow::ClearIntervals() { intervals_.reset(); }
 
-void TForm1::ShowIntervals(std::shared_ptr<const IntervalSection> section) {
+void MainWindow::ShowIntervals(std::shared_ptr<const IntervalSection> section) {
     intervals_ = std::move(section);
     Intervals->setEnabled(true);
 }
 
-void TForm1::IntervalsClick() {
+void MainWindow::IntervalsClick() {
     const bool first = !intervalWindow_;
     if (first) {
         intervalWindow_ = new IntervalWindow(this);
@@ -657,7 +657,7 @@ void TForm1::IntervalsClick() {
     intervalWindow_->activateWindow();
 }
 
-void TForm1::IntervallingChanged(const IntervalOptions& options) {
+void MainWindow::IntervallingChanged(const IntervalOptions& options) {
     presenter_.SetIntervalling(options.levelTenths, options.proportions);
     RememberIntervalling(options);
     if (const auto section = presenter_.RecomputeIntervals()) reportData_.SetIntervals(section);

@@ -18,10 +18,10 @@ namespace quorvane {
 
 // The summary report window. Every time it is shown it rebuilds its
 // document from its source (the main window as the last accepted computation
-// left it): a dated header, the observed and expected frequency tables and a
-// 29-row summary table. The document can be printed and copied to the
-// clipboard.
-class TForm2 : public QDialog {
+// left it): a dated header, the observed and expected frequency tables, a
+// 29-row summary table of both grids and the interval section's table at its
+// level. The document can be printed and copied to the clipboard.
+class ReportWindow : public QDialog {
     Q_OBJECT
 
 public:
@@ -31,7 +31,7 @@ public:
     // Sends a document to a confirmed printer.
     using PrintJob = std::function<void(const QTextDocument& document, QPrinter& printer)>;
 
-    explicit TForm2(const ReportSource* source, QWidget* parent = nullptr);
+    explicit ReportWindow(const ReportSource* source, QWidget* parent = nullptr);
 
     // The window's inside as designed.
     static constexpr QSize kDesignSize{831, 654};

@@ -1,4 +1,4 @@
-#include "TForm2.h"
+#include "ReportWindow.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -103,7 +103,7 @@ void SetCellBackground(QTextTable* table, int row, int column, Colour colour) {
 
 }  // namespace
 
-TForm2::TForm2(const ReportSource* source, QWidget* parent)
+ReportWindow::ReportWindow(const ReportSource* source, QWidget* parent)
     : QDialog(parent),
       source_(source),
       clock_([] { return QDateTime::currentDateTime(); }),
@@ -155,11 +155,11 @@ TForm2::TForm2(const ReportSource* source, QWidget* parent)
 
     smbox = new NoticeBox(this);
 
-    connect(printrep, &QPushButton::clicked, this, &TForm2::printrepClick);
-    connect(clip, &QPushButton::clicked, this, &TForm2::clipClick);
+    connect(printrep, &QPushButton::clicked, this, &ReportWindow::printrepClick);
+    connect(clip, &QPushButton::clicked, this, &ReportWindow::clipClick);
 }
 
-void TForm2::showEvent(QShowEvent* event) {
+void ReportWindow::showEvent(QShowEvent* event) {
     if (!event->spontaneous()) {
         // Centred on the screen, scrolling where the design does not fit.
         if (const QScreen* screen = this->screen()) {
@@ -180,7 +180,7 @@ void TForm2::showEvent(QShowEvent* event) {
 // ---------------------------------------------------------------------------
 // The document
 
-void TForm2::AppendParagraph(const QString& text, int textStyle, int paragraphStyle) {
+void ReportWindow::AppendParagraph(const QString& text, int textStyle, int paragraphStyle) {
     QTextCursor cursor(building_);
     cursor.movePosition(QTextCursor::End);
     if (freshBlock_) {
@@ -195,7 +195,7 @@ void TForm2::AppendParagraph(const QString& text, int textStyle, int paragraphSt
 
 // A table with the report's frame: white, in a black 1-pixel frame, with
 // single silver lines along the top and left of every cell.
-QTextTable* TForm2::AppendTable(int rows, int columns, const QList<int>& widths) {
+QTextTable* ReportWindow::AppendTable(int rows, int columns, const QList<int>& widths) {
     QTextTableFormat format;
     format.setBackground(Qt::white);
     format.setBorderCollapse(true);
@@ -242,7 +242,7 @@ QTextTable* TForm2::AppendTable(int rows, int columns, const QList<int>& widths)
     return table;
 }
 
-void TForm2::FormActivate() {
+void ReportWindow::FormActivate() {
     // A new document each time: emptying one the view has laid out costs a
     // relayout per removed table row (half a second for this report), and a
     // document built before the view sees it is laid out once.
@@ -292,7 +292,7 @@ void TForm2::FormActivate() {
     lbox->moveCursor(QTextCursor::Start);
 }
 
-void TForm2::ResultsTable() {
+void ReportWindow::ResultsTable() {
     ReportTable = AppendTable(4, 4, {155, 155, 155, 155});
     for (auto [r, c] : {std::pair{1, 0}, std::pair{2, 0}, std::pair{0, 1}, std::pair{0, 2}}) {
         SetCellBackground(ReportTable, r, c, kPaleBlue);
@@ -308,7 +308,7 @@ void TForm2::ResultsTable() {
     WriteCell(ReportTable, 0, 3, totals, rs::Jump1);
 }
 
-void TForm2::FillFrequencyTable(bool expected) {
+void ReportWindow::FillFrequencyTable(bool expected) {
     // (row, column, observed source and style, expected source and style)
     struct Fill {
         int row, column;
@@ -335,7 +335,7 @@ void TForm2::FillFrequencyTable(bool expected) {
     }
 }
 
-void TForm2::ResultsTable1() {
+void ReportWindow::ResultsTable1() {
     ReportTable = AppendTable(29, 3, {375, 120, 120});
     WriteCell(ReportTable, 0, 0, QStringLiteral("Coefficient"), rs::Black11Bold);
     WriteCell(ReportTable, 0, 1, QStringLiteral("Value"), rs::Black11Bold);
@@ -367,7 +367,7 @@ void TForm2::ResultsTable1() {
 // The interval section: its rows under a header stating the level, in the
 // frame of the other tables; numbers below zero in red, p-values in blue,
 // every other group on a band.
-void TForm2::IntervalTable(const IntervalSection& section) {
+void ReportWindow::IntervalTable(const IntervalSection& section) {
     ReportTable = AppendTable(kIntervalRowCount + 1, 5, {250, 80, 80, 80, 185});
     const QString level = QString::fromStdString(LevelText(section.levelTenths)) + QLatin1Char('%');
     const QString headers[] = {QStringLiteral("Statistic"), QStringLiteral("Estimate"), QStringLiteral("Lower ") + level,
@@ -497,7 +497,7 @@ void PrintDocument(const QTextDocument& document, QPrinter& printer) {
     }
 }
 
-void TForm2::printrepClick() {
+void ReportWindow::printrepClick() {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(QStringLiteral("Report print"));
     printer.setPageMargins(QMarginsF(20, 10, 20, 10), QPageLayout::Millimeter);
@@ -507,7 +507,7 @@ void TForm2::printrepClick() {
     if (printJob_) printJob_(*lbox->document(), printer);
 }
 
-void TForm2::clipClick() {
+void ReportWindow::clipClick() {
     // The whole document is copied, whatever the user had selected; the view
     // stays where it was and ends with nothing selected.
     const QTextDocument& doc = *lbox->document();
