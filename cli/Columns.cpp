@@ -12,7 +12,6 @@ namespace quorvane::cli {
 namespace {
 
 constexpr const char* kCellLetters[] = {"A", "B", "C", "D"};
-constexpr const char* kMarginNames[] = {"a_plus_b", "c_plus_d", "a_plus_c", "b_plus_d", "n"};
 constexpr const char* kExpectedNames[] = {"expected_a", "expected_b", "expected_c", "expected_d"};
 
 // An interval row whose estimate is a grid statistic under the same key
@@ -34,7 +33,7 @@ std::vector<Column> MakeDataColumns() {
     add("outcome", ColumnKind::Outcome);
     add("message", ColumnKind::Message);
     add("stage", ColumnKind::Stage);
-    for (std::size_t i = 0; i < 5; ++i) add(kMarginNames[i], ColumnKind::Margin, i);
+    for (const MarginInfo& m : kMargins) add(m.key, ColumnKind::Margin, m.index);
     for (std::size_t i = 0; i < 4; ++i) add(kExpectedNames[i], ColumnKind::Expected, i);
     add("zero_cells", ColumnKind::ZeroCells);
     add("expected_below_3", ColumnKind::ExpectedBelow3);
@@ -112,7 +111,8 @@ std::string_view ZeroCellsText(const TableResult& r, char (&buf)[8]) {
         case ColumnKind::Stage: return Text(StageName(r.stage));
         case ColumnKind::Margin: {
             const WorkingValues& w = r.working;
-            const double margins[] = {w.rowTotal1, w.rowTotal2, w.colTotal1, w.colTotal2, w.n};
+            // (In the order of TableResult::margins, which kMargins' index is.)
+            const double margins[] = {w.colTotal1, w.colTotal2, w.rowTotal1, w.rowTotal2, w.n};
             return Number(margins[c.index]);
         }
         case ColumnKind::Expected: return Number(r.working.expected[c.index]);

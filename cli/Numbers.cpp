@@ -9,6 +9,8 @@
 
 #include <fmt/format.h>
 
+#include "engine/NumberFormat.h"
+
 namespace quorvane::cli {
 
 namespace {
@@ -43,24 +45,7 @@ std::size_t WholeNumberText(double v, char* buf) {
     return (tens | ((pairs - tens * 10) << 8)) | 0x3030303030303030ULL;
 }
 
-constexpr std::uint64_t kPow10[] = {1,
-                                    10,
-                                    100,
-                                    1000,
-                                    10000,
-                                    100000,
-                                    1000000,
-                                    10000000,
-                                    100000000,
-                                    1000000000,
-                                    10000000000,
-                                    100000000000,
-                                    1000000000000,
-                                    10000000000000,
-                                    100000000000000,
-                                    1000000000000000,
-                                    10000000000000000,
-                                    100000000000000000};
+constexpr const auto& kPow10 = kPowersOfTen;
 
 // The number of decimal digits of s (1 to 17).
 int DigitCount(std::uint64_t s) {

@@ -10,7 +10,6 @@ namespace quorvane::cli {
 
 namespace {
 
-const char* const kMarginNames[] = {"A+C", "B+D", "A+B", "C+D", "N"};
 const char* const kCellNames[] = {"A", "B", "C", "D"};
 
 std::string Trimmed(const char* label) {
@@ -68,7 +67,7 @@ std::string TextReport(const TableResult& r) {
     out += "Counts        ";
     for (std::size_t i = 0; i < 4; ++i) out += std::string(kCellNames[i]) + " = " + r.input[i] + "   ";
     out += "\nMargins       ";
-    for (std::size_t i = 0; i < 5; ++i) out += std::string(kMarginNames[i]) + " = " + Margin(r, i) + "   ";
+    for (const MarginInfo& m : kMargins) out += std::string(m.text) + " = " + Margin(r, m.index) + "   ";
     out += "\nExpected      ";
     for (std::size_t i = 0; i < 4; ++i) out += std::string(kCellNames[i]) + " = " + Expected(r, i) + "   ";
     out += "\n\n";
@@ -164,7 +163,7 @@ void AppendJsonReport(std::string& out, const TableResult& r, const JsonRowExtra
     o.StringOrNull("stage", unreadable ? std::string_view() : std::string_view(StageName(r.stage)));
     {
         JsonObject m(o.Key("margins"));
-        for (std::size_t i = 0; i < 5; ++i) m.String(kMarginNames[i], Margin(r, i));
+        for (const MarginInfo& margin : kMargins) m.String(margin.text, Margin(r, margin.index));
         m.Close();
     }
     {

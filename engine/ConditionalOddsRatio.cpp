@@ -29,14 +29,13 @@
 
 #include <boost/math/special_functions/erf.hpp>
 
+#include "FloatChecks.h"
 #include "Intervals.h"
 #include "MathPolicy.h"
 
 namespace quorvane {
 
 namespace {
-
-using Ext = long double;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();

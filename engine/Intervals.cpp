@@ -18,8 +18,6 @@ namespace quorvane {
 
 namespace {
 
-using Ext = long double;
-
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr Ext kLargestN = 2147483647;
 

@@ -108,12 +108,7 @@ std::string ExponentText(double x, int decimals) {
 
 namespace {
 
-constexpr std::uint64_t kPow10[] = {1,         10,         100,         1000,         10000,
-                                    100000,    1000000,    10000000,    100000000,    1000000000,
-                                    10000000000ULL, 100000000000ULL, 1000000000000ULL,
-                                    10000000000000ULL, 100000000000000ULL, 1000000000000000ULL,
-                                    10000000000000000ULL, 100000000000000000ULL,
-                                    1000000000000000000ULL};
+constexpr const auto& kPow10 = kPowersOfTen;
 
 // The number of decimal digits of v, for 0 < v < 10^18: from its bit
 // width (1233 / 4096 is just above log10 2), corrected by one comparison.

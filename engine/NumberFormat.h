@@ -2,10 +2,22 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace quorvane {
+
+// 10^0 to 10^19, the powers of ten a 64-bit unsigned integer holds.
+inline constexpr std::array<std::uint64_t, 20> kPowersOfTen = [] {
+    std::array<std::uint64_t, 20> p{};
+    std::uint64_t v = 1;
+    for (std::uint64_t& x : p) {
+        x = v;
+        v *= 10;
+    }
+    return p;
+}();
 
 // The text of x rounded to `decimals` places in plain fixed notation with a
 // full stop as decimal point, padded on the left with blanks to at least

@@ -150,6 +150,19 @@ struct ComputeOptions {
     IntervalOptions interval;  // level, proportion method, the costly rows
 };
 
+// The margins and N, each with the window's caption, the data's key and its
+// place in TableResult::margins, in the order every output lists them.
+struct MarginInfo {
+    const char* text;
+    const char* key;
+    std::size_t index;
+};
+inline constexpr std::array<MarginInfo, 5> kMargins = {{{"A+B", "a_plus_b", 2},
+                                                        {"C+D", "c_plus_d", 3},
+                                                        {"A+C", "a_plus_c", 0},
+                                                        {"B+D", "b_plus_d", 1},
+                                                        {"N", "n", 4}}};
+
 struct TableResult {
     std::array<std::string, 4> input;  // the count texts as given (those read)
     // The counts as read (NaN for one not read), and the margins A+C, B+D,

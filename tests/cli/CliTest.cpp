@@ -150,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"complete",
                  {"10", "5", "3", "12"},
                  0,
-                 {"Margins       A+C = 13   B+D = 17   A+B = 15   C+D = 15   N = 30",
+                 {"Margins       A+B = 15   C+D = 15   A+C = 13   B+D = 17   N = 30",
                   "Expected      A =    6.5000   B =    8.5000   C =    6.5000   D =    8.5000",
                   "Pearson Chi-Square                           6.6516  0.0099068",
                   "Relative Risk                                             3.3333",
@@ -190,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"not_a_number", {"10", "5", "3x", "12"}, 2, {}, "The count for cell C is not a valid number\n"},
         LineCase{"blanks_trimmed", {" 10 ", "5", "3", "12"}, 0, {"Counts        A =  10    B = 5   C = 3   D = 12"}, ""},
         LineCase{"arithmetic_error", {"0", "0", "0", "0"}, 3,
-                 {"Margins       A+C = 0   B+D = 0   A+B = 0   C+D = 0   N = 0", "Error: Invalid floating point operation."},
+                 {"Margins       A+B = 0   C+D = 0   A+C = 0   B+D = 0   N = 0", "Error: Invalid floating point operation."},
                  "Invalid floating point operation.\n"},
         // Tables that once ended the program by an exception or never
         // finished: rows proportional with fractional counts (a G^2 of

@@ -417,8 +417,10 @@ TEST(Compute, RecordKeepsWhatACompuationDoesNotRewrite) {
     EXPECT_NEAR(first.LikelihoodChiSq, 6.9464, 1e-4);
     EXPECT_NEAR(first.YuleQ(), 7.0 / 9, 1e-15);
     EXPECT_EQ(first.OddsRatio, 8);
-    EXPECT_EQ(first.TailProb, h.engine.Stats().TailProb);
+    // The last tail evaluated is phi's (after Pearson's and the likelihood
+    // ratio's): its value, not the likelihood ratio's 0.0083988.
     EXPECT_NEAR(first.TailProb, 0.0099068, 1e-7) << "the last evaluation is phi's";
+    EXPECT_EQ(FixedText(first.TailProb, 9, 7), h.window.Cell(Grid::Coefficients, 2, 3));
 
     // A zero count: the likelihood ratio and the odds ratio keep the earlier
     // table's values, and the Yule's Q field holds this table's selection ratio.
