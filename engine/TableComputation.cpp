@@ -623,20 +623,23 @@ void Reset(TableResult& out) {
 // rates and of observed and expected counts are all A D - B C over a
 // product of margins. An undefined value (0/0) is NaN, an unbounded one an
 // infinity; nothing here raises a fault or throws.
-// The costly ones (the tails, G^2, d') only for the rows in `rows`.
+// Only for the rows in `rows` (a batch writes the columns it is asked for).
 void DataValues(TableResult& r, std::uint32_t rows) {
     const auto wanted = [rows](std::size_t row) { return (rows & GridRowBit(row)) != 0; };
     const Ext A = r.counts[0], B = r.counts[1], C = r.counts[2], D = r.counts[3];
     const Ext R1 = A + B, R2 = C + D, C1 = A + C, C2 = B + D;
     const Ext N = C1 + C2;  // as the interval section sums it
     const Ext delta = measures::Delta(r.counts[0], r.counts[1], r.counts[2], r.counts[3]);
-    const auto set = [&r](std::size_t row, Ext v) { r.statistics[row].value = static_cast<double>(v); };
+    // Each value only for a row asked for: its expression is evaluated there.
+    const auto set = [&r, &wanted](std::size_t row, auto&& value) {
+        if (wanted(row)) r.statistics[row].value = static_cast<double>(value());
+    };
     const auto probability = [&r](std::size_t row, double p) { r.statistics[row].probability = p; };
     const bool margins = R1 > 0 && R2 > 0 && C1 > 0 && C2 > 0;
 
     // N (AD - BC)^2 over the product of the margins.
     const Ext chiSquare = margins ? N * (delta / R1) * (delta / R2) / (C1 * C2) : kNotComputed;
-    set(kPearson, chiSquare);
+    set(kPearson, [&] { return chiSquare; });
     if (wanted(kPearson) || wanted(kPhi)) {
         const double chiSquareP = ChiSquareTail(static_cast<double>(chiSquare));
         probability(kPearson, chiSquareP);
@@ -652,29 +655,29 @@ void DataValues(TableResult& r, std::uint32_t rows) {
             g = 2 * (measures::Deviance(A, E[0]) + measures::Deviance(B, E[1]) + measures::Deviance(C, E[2]) +
                      measures::Deviance(D, E[3]));
         }
-        set(kLikelihoodRatio, g);
+        set(kLikelihoodRatio, [&] { return g; });
         probability(kLikelihoodRatio, ChiSquareTail(static_cast<double>(g)));
     }
-    set(kPhi, measures::Phi(delta, A, B, C, D));
+    set(kPhi, [&] { return measures::Phi(delta, A, B, C, D); });
 
     // A D - B C over its largest value for these margins (of the same sign).
     const Ext largest = delta >= 0 ? std::min(R1 * C2, C1 * R2) : R1 > C2 ? R2 * C2 : R1 * C1;
-    set(kPhiOverPhiMax, margins ? delta / largest : kNotComputed);
+    set(kPhiOverPhiMax, [&] { return margins ? delta / largest : kNotComputed; });
 
     // Yule's Q and the two-sided normal probability of Q / SE(Q), with
     // 1 - Q^2 = 4 AD BC / (AD + BC)^2 (no cancellation near |Q| = 1).
     const Ext ad = A * D, bc = B * C;
-    set(kYuleQ, delta / (ad + bc));
+    set(kYuleQ, [&] { return delta / (ad + bc); });
     if (wanted(kYuleQ) && A > 0 && B > 0 && C > 0 && D > 0) {
         const Ext z = delta * (ad + bc) / (2 * ad * bc * std::sqrt(1 / A + 1 / B + 1 / C + 1 / D));
         probability(kYuleQ, TwoSidedNormal(static_cast<double>(z)));
     }
 
-    set(kJaccard, A / (A + B + C));
-    set(kGIndex, ((A + D) - (B + C)) / N);
+    set(kJaccard, [&] { return A / (A + B + C); });
+    set(kGIndex, [&] { return ((A + D) - (B + C)) / N; });
     const Ext m = ((1 + B) + (1 + C)) / 2;
-    set(kBennettB, ((1 + A) * (1 + D) - m * m) / ((1 + A + m) * (1 + D + m)));
-    set(kKappa, measures::Kappa(delta, A, B, C, D));
+    set(kBennettB, [&] { return ((1 + A) * (1 + D) - m * m) / ((1 + A + m) * (1 + D + m)); });
+    set(kKappa, [&] { return measures::Kappa(delta, A, B, C, D); });
 
     // d' from the hit and false-alarm rates (0 and 1 moved just inside, as
     // the window does) with the exact normal quantile, and the r it implies.
@@ -685,36 +688,36 @@ void DataValues(TableResult& r, std::uint32_t rows) {
         if (falseAlarm == 0) falseAlarm = 1e-12;
         if (falseAlarm == 1) falseAlarm = 0.999999999999;
         const Ext d = Ext{NormalQuantile(hit)} - NormalQuantile(falseAlarm);
-        set(kDPrime, d);
+        set(kDPrime, [&] { return d; });
         const Ext pq = (C1 / N) * (C2 / N);
-        set(kEstimatedR, std::sqrt(d * d / (1 / pq + d * d)));
+        set(kEstimatedR, [&] { return std::sqrt(d * d / (1 / pq + d * d)); });
     }
 
     // Rates and improvement over chance: observed agreement less chance
     // agreement is 2 (AD - BC) / N^2.
-    set(kBaseRate, measures::Proportion(C1, N));
+    set(kBaseRate, [&] { return measures::Proportion(C1, N); });
     // The best agreement the margins allow less chance agreement is
     // 2 min((A+B)(B+D), (A+C)(C+D)) / N^2.
-    set(kIoc, 200 * delta / (N * N));
-    set(kRioc, 100 * delta / std::min(R1 * C2, C1 * R2));
-    set(kSensitivity, measures::Proportion(A, C1));
-    set(kSpecificity, measures::Proportion(D, C2));
+    set(kIoc, [&] { return 200 * delta / (N * N); });
+    set(kRioc, [&] { return 100 * delta / std::min(R1 * C2, C1 * R2); });
+    set(kSensitivity, [&] { return measures::Proportion(A, C1); });
+    set(kSpecificity, [&] { return measures::Proportion(D, C2); });
     // The rates corrected for the selection ratio: (Se - Q) / (1 - Q) is
     // (AD - BC) / ((A+C)(C+D)), (Sp - (1 - Q)) / Q is (AD - BC) / ((B+D)(A+B)),
     // each 0 when negative.
     const auto atLeastZero = [](Ext v) { return v < 0 ? 0 : v; };  // (NaN stays NaN)
-    set(kSensitivityQuality, atLeastZero(delta / (C1 * R2)));
-    set(kSpecificityQuality, atLeastZero(delta / (C2 * R1)));
-    set(kPositivePredictive, measures::Proportion(A, R1));
-    set(kNegativePredictive, measures::Proportion(D, R2));
-    set(kSelectionRatio, measures::Proportion(R1, N));
-    set(kOverallAccuracy, measures::Proportion(A + D, N));
-    set(kFalsePositiveRate, measures::Proportion(B, C2));
-    set(kFalseNegativeRate, measures::Proportion(C, C1));
-    set(kOddsPredicted, A / B);
-    set(kOddsNotPredicted, C / D);
-    set(kOddsRatio, measures::OddsRatio(A, B, C, D));
-    set(kRelativeRisk, measures::RelativeRisk(A, B, C, D));
+    set(kSensitivityQuality, [&] { return atLeastZero(delta / (C1 * R2)); });
+    set(kSpecificityQuality, [&] { return atLeastZero(delta / (C2 * R1)); });
+    set(kPositivePredictive, [&] { return measures::Proportion(A, R1); });
+    set(kNegativePredictive, [&] { return measures::Proportion(D, R2); });
+    set(kSelectionRatio, [&] { return measures::Proportion(R1, N); });
+    set(kOverallAccuracy, [&] { return measures::Proportion(A + D, N); });
+    set(kFalsePositiveRate, [&] { return measures::Proportion(B, C2); });
+    set(kFalseNegativeRate, [&] { return measures::Proportion(C, C1); });
+    set(kOddsPredicted, [&] { return A / B; });
+    set(kOddsNotPredicted, [&] { return C / D; });
+    set(kOddsRatio, [&] { return measures::OddsRatio(A, B, C, D); });
+    set(kRelativeRisk, [&] { return measures::RelativeRisk(A, B, C, D); });
 }
 
 template <typename Reader>

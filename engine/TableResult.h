@@ -143,8 +143,7 @@ struct WorkingValues {
 struct ComputeOptions {
     bool intervals = true;
     bool dataValues = true;    // Statistic::value and probability
-    // The grid rows whose costly data values (the tails, G^2, d' and r) are
-    // worked out; the rest cost next to nothing and are always there.
+    // The grid rows whose data values (and probabilities) are worked out.
     std::uint32_t dataRows = kEveryGridRow;
     bool windowValues = true;  // the probability column as the window shows it
     IntervalOptions interval;  // level, proportion method, the costly rows
