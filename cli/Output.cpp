@@ -254,4 +254,27 @@ std::string JsonReport(const TableResult& r, const IntervalOptions& intervals) {
     return out;
 }
 
+OutputFormat FormatOf(bool json, bool tsv, bool columns, bool batch) {
+    if (json) return columns ? OutputFormat::JsonColumns : OutputFormat::JsonReport;
+    if (!batch) return OutputFormat::Text;
+    return tsv ? OutputFormat::Tsv : OutputFormat::Csv;
+}
+
+void AppendRow(OutputFormat format, std::string& out, const std::vector<Column>& columns, const RowData& row,
+               const JsonRowExtras& extras) {
+    switch (format) {
+        case OutputFormat::Text: out += TextReport(*row.result); break;
+        case OutputFormat::JsonReport:
+            AppendJsonReport(out, *row.result, extras);
+            out += '\n';
+            break;
+        case OutputFormat::JsonColumns:
+            AppendJsonRow(out, columns, row);
+            out += '\n';
+            break;
+        case OutputFormat::Csv:
+        case OutputFormat::Tsv: AppendCsvRow(out, columns, row, SeparatorOf(format)); break;
+    }
+}
+
 }  // namespace quorvane::cli

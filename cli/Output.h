@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "Columns.h"
 #include "engine/TableResult.h"
 
 namespace quorvane::cli {
@@ -31,5 +32,25 @@ struct JsonRowExtras {
 // the interval section (without the rows left uncomputed).
 std::string JsonReport(const TableResult& r, const IntervalOptions& intervals);
 void AppendJsonReport(std::string& out, const TableResult& r, const JsonRowExtras& extras = {});
+
+// The output formats, each with one writer (AppendRow): aligned text of one
+// table, a JSON object of every statistic (one line per row in a batch), a
+// flat JSON object of the chosen columns, CSV and TSV rows.
+enum class OutputFormat : std::uint8_t { Text, JsonReport, JsonColumns, Csv, Tsv };
+
+// The format the options ask for.
+OutputFormat FormatOf(bool json, bool tsv, bool columns, bool batch);
+// Whether a batch in this format starts with a header line of column names.
+inline bool WritesHeader(OutputFormat f) { return f == OutputFormat::Csv || f == OutputFormat::Tsv; }
+// Whether a JSON writer writes it (a NUL is escaped there, not replaced).
+inline bool IsJson(OutputFormat f) { return f == OutputFormat::JsonReport || f == OutputFormat::JsonColumns; }
+// Whether the rows' columns are those chosen (else the whole result is written).
+inline bool WritesColumns(OutputFormat f) { return f != OutputFormat::Text && f != OutputFormat::JsonReport; }
+// The field separator of CSV and TSV.
+inline char SeparatorOf(OutputFormat f) { return f == OutputFormat::Tsv ? '\t' : ','; }
+
+// One row (or one table) in `format`, ending with a line feed.
+void AppendRow(OutputFormat format, std::string& out, const std::vector<Column>& columns, const RowData& row,
+               const JsonRowExtras& extras);
 
 }  // namespace quorvane::cli

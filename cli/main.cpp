@@ -156,6 +156,7 @@ Output out;
 // One table
 
 int OneTable(const Options& o) {
+    const OutputFormat format = FormatOf(o.json, o.tsv, o.columns.has_value(), false);
     std::optional<std::vector<Column>> columns;
     if (o.columns) {
         columns = ChooseColumns(o, {});
@@ -165,17 +166,14 @@ int OneTable(const Options& o) {
     options.interval.levelTenths = o.intervals.levelTenths;
     options.interval.proportions = o.intervals.proportions;
     const TableResult r = ComputeTable({o.counts[0], o.counts[1], o.counts[2], o.counts[3]}, options);
-    if (r.outcome == Outcome::Refused && !o.json) {
+    if (r.outcome == Outcome::Refused && !IsJson(format)) {
         std::fprintf(stderr, "%s\n", r.message.c_str());
         return 2;
     }
     std::string text;
-    if (columns) {
-        AppendJsonRow(text, *columns, RowData{nullptr, &r, {}});
-        text += '\n';
-    } else {
-        text = o.json ? JsonReport(r, o.intervals) + "\n" : TextReport(r);
-    }
+    JsonRowExtras extras;
+    extras.intervals = o.intervals;
+    AppendRow(format, text, columns ? *columns : std::vector<Column>{}, RowData{nullptr, &r, {}}, extras);
     out.Write(text);
     if (!out.Close()) return out.Report();
     if (r.outcome == Outcome::Refused) {
@@ -211,20 +209,20 @@ public:
 
     int Run() {
         if (const int status = ReadHeader(); status != 0) return status;
-        outSeparator_ = o_.tsv ? '\t' : ',';
+        format_ = FormatOf(o_.json, o_.tsv, o_.columns.has_value(), true);
         const auto columns = ChooseColumns(o_, layout_.passNames);
         if (!columns) return 1;
         columns_ = *columns;
         // Which of the input's fields are written, for counting those whose
         // bytes had to be replaced.
-        writtenPass_.assign(layout_.passNames.size(), o_.json && !o_.columns);
-        writesCounts_ = o_.json && !o_.columns;
+        writtenPass_.assign(layout_.passNames.size(), !WritesColumns(format_));
+        writesCounts_ = !WritesColumns(format_);
         for (const Column& c : columns_) {
             if (c.kind == ColumnKind::Passed) writtenPass_[c.index] = true;
             if (c.kind == ColumnKind::Given) writesCounts_ = true;
         }
         // A full JSON line has every statistic; columns need what they need.
-        if (o_.json && !o_.columns) {
+        if (!WritesColumns(format_)) {
             options_ = ComputeOptions{};
             if (!o_.exactOr) options_.interval.rows &= ~kConditionalOddsRatioRows;
         } else {
@@ -232,7 +230,7 @@ public:
         }
         options_.interval.levelTenths = o_.intervals.levelTenths;
         options_.interval.proportions = o_.intervals.proportions;
-        if (!o_.json && !WriteHeader()) return out.Report();
+        if (WritesHeader(format_) && !WriteHeader()) return out.Report();
 
         progress_ = !o_.quiet && isatty(STDERR_FILENO);
         started_ = std::chrono::steady_clock::now();
@@ -282,7 +280,7 @@ public:
             std::fprintf(stderr,
                          "quorvane-cli: %lld fields held bytes that are not UTF-8%s; each such byte is written as "
                          "U+FFFD\n",
-                         altered_, o_.json ? "" : " or NUL");
+                         altered_, IsJson(format_) ? "" : " or NUL");
         }
         return unreadable_ == 0 ? 0 : 1;
     }
@@ -336,9 +334,9 @@ private:
         std::string text;
         bool first = true;
         const auto add = [&](const std::string& s) {
-            if (!first) text += outSeparator_;
+            if (!first) text += SeparatorOf(format_);
             first = false;
-            AppendCsvField(text, s, outSeparator_);
+            AppendCsvField(text, s, SeparatorOf(format_));
         };
         for (const Column& c : columns_) add(c.name);
         text += '\n';
@@ -366,7 +364,9 @@ private:
             row.altered = 0;
             if (status == CsvReader::Status::UnbalancedQuote) return false;
             // (JSON escapes a NUL; CSV and TSV readers stop at one.)
-            const auto altered = [this](const std::string& f) { return !ValidUtf8(f, /*nulAllowed=*/o_.json); };
+            const auto altered = [this](const std::string& f) {
+                return !ValidUtf8(f, /*nulAllowed=*/IsJson(format_));
+            };
             if (row.problem.empty() && writesCounts_) {
                 for (const std::string& count : row.counts) row.altered += altered(count) ? 1 : 0;
             }
@@ -395,20 +395,12 @@ private:
         } else {
             result = TableResult{};
         }
-        if (o_.json && !o_.columns) {
-            JsonRowExtras extras;
-            extras.columnNames = &layout_.passNames;
-            extras.columnValues = &row.passed;
-            extras.unreadable = row.problem;
-            extras.intervals = options_.interval;
-            AppendJsonReport(text, result, extras);
-            text += '\n';
-        } else if (o_.json) {
-            AppendJsonRow(text, columns_, data);
-            text += '\n';
-        } else {
-            AppendCsvRow(text, columns_, data, outSeparator_);
-        }
+        JsonRowExtras extras;
+        extras.columnNames = &layout_.passNames;
+        extras.columnValues = &row.passed;
+        extras.unreadable = row.problem;
+        extras.intervals = options_.interval;
+        AppendRow(format_, text, columns_, data, extras);
     }
 
     // Writes a finished chunk and flushes it, so that a failed write is
@@ -457,7 +449,7 @@ private:
     InputLayout layout_;
     std::vector<Column> columns_;  // the output's, in order
     ComputeOptions options_;
-    char outSeparator_ = ',';
+    OutputFormat format_ = OutputFormat::Csv;
     bool progress_ = false;
     int readError_ = 0;
     long readErrorLine_ = 0;

@@ -293,7 +293,7 @@ EMSCRIPTEN_KEEPALIVE const char* quorvane_batch(const char* text, int levelTenth
             } else {
                 result = TableResult{};
             }
-            AppendCsvRow(body, *chosen, RowData{&row.passed, &result, row.problem}, ',');
+            AppendRow(OutputFormat::Csv, body, *chosen, RowData{&row.passed, &result, row.problem}, {});
         }
         if (status == CsvReader::Status::UnbalancedQuote) break;
     }
