@@ -12,6 +12,18 @@ std::string Lower(std::string_view s) {
     return out;
 }
 
+std::vector<std::string> SplitColumnList(std::string_view list) {
+    std::vector<std::string> names(1);
+    for (const char c : list) {
+        if (c == ',') {
+            names.emplace_back();
+        } else {
+            names.back() += c;
+        }
+    }
+    return names;
+}
+
 namespace {
 
 // The parts one after the other (one allocation, not one per +).

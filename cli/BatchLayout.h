@@ -18,6 +18,10 @@ namespace quorvane::cli {
 
 std::string Lower(std::string_view s);
 
+// The names of a --columns list, "id,kappa,fisher_p" (separated by commas,
+// kept as written).
+std::vector<std::string> SplitColumnList(std::string_view list);
+
 // The header: the columns A, B, C and D (each once) and the others, passed
 // through in front of the output.
 struct InputLayout {

@@ -85,18 +85,6 @@ struct Options {
     std::optional<std::vector<std::string>> columns;  // --columns
 };
 
-std::vector<std::string> SplitList(const std::string& list) {
-    std::vector<std::string> names(1);
-    for (char c : list) {
-        if (c == ',') {
-            names.emplace_back();
-        } else {
-            names.back() += c;
-        }
-    }
-    return names;
-}
-
 // The output columns for these options; a refusal is reported.
 std::optional<std::vector<Column>> ChooseColumns(const Options& o, const std::vector<std::string>& passNames) {
     std::string error;
@@ -515,7 +503,7 @@ int main(int argc, char** argv) {
         } else if (!optionsEnded && a == "--columns") {
             if (o.columns) return Usage("--columns is given twice");
             if (i + 1 >= argc) return Usage("--columns needs a list of column names");
-            o.columns = SplitList(argv[++i]);
+            o.columns = SplitColumnList(argv[++i]);
         } else if (!optionsEnded && a == "--level") {
             if (o.levelGiven) return Usage("--level is given twice");
             o.levelGiven = true;

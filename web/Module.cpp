@@ -140,18 +140,6 @@ std::string RowTables() {
     return out;
 }
 
-std::vector<std::string> SplitNames(const std::string& list) {
-    std::vector<std::string> names(1);
-    for (char c : list) {
-        if (c == ',') {
-            names.emplace_back();
-        } else {
-            names.back() += c;
-        }
-    }
-    return names;
-}
-
 }  // namespace
 
 extern "C" {
@@ -258,7 +246,7 @@ EMSCRIPTEN_KEEPALIVE const char* quorvane_batch(const char* text, int levelTenth
     const std::optional<InputLayout> layout = ReadLayout(fields, error);
     ColumnChoice choice;
     choice.exactOr = exactOr != 0;
-    if (columns != nullptr && columns[0] != '\0') choice.names = SplitNames(columns);
+    if (columns != nullptr && columns[0] != '\0') choice.names = SplitColumnList(columns);
     const std::optional<std::vector<Column>> chosen =
         layout ? ChooseColumns(choice, layout->passNames, error) : std::nullopt;
     if (!chosen) {
