@@ -47,11 +47,11 @@ from_chars_result FromChars(const char* first, const char* last, Float& value) {
 template <typename Float>
 to_chars_result ToChars(char* first, char* last, Float value, chars_format format, int precision) {
     const bool isLong = sizeof(Float) == sizeof(long double);
-    const char* spec = format == chars_format::scientific ? (isLong ? "%.*Le" : "%.*e")
+    const char* pattern = format == chars_format::scientific ? (isLong ? "%.*Le" : "%.*e")
                                                           : (isLong ? "%.*Lf" : "%.*f");
-    const int n = isLong ? snprintf(first, static_cast<size_t>(last - first), spec, precision,
+    const int n = isLong ? snprintf(first, static_cast<size_t>(last - first), pattern, precision,
                                     static_cast<long double>(value))
-                         : snprintf(first, static_cast<size_t>(last - first), spec, precision,
+                         : snprintf(first, static_cast<size_t>(last - first), pattern, precision,
                                     static_cast<double>(value));
     if (n < 0 || n >= last - first) return {last, errc::value_too_large};
     return {first + n, errc{}};
