@@ -447,14 +447,6 @@ class Section {
 public:
     Section(IntervalSection& out, double Ad, double Bd, double Cd, double Dd, const IntervalOptions& options)
         : out_(out), options_(options), Ad(Ad), Bd(Bd), Cd(Cd), Dd(Dd) {
-        // A D - B C to long double precision: exact for whole counts up to
-        // about 4e9, so a table without association gives exactly 0 (not a
-        // red -0.0000).
-        delta = measures::Delta(Ad, Bd, Cd, Dd);
-        anyMarginZero = n1 == 0 || n0 == 0 || m1 == 0 || m0 == 0;
-        whole = Whole(Ad) && Whole(Bd) && Whole(Cd) && Whole(Dd);
-        z = NormalPoint(options.levelTenths);
-        halfAlpha = static_cast<Ext>(1000 - options.levelTenths) / 2000;
         out.levelTenths = options.levelTenths;
         out.proportions = options.proportions;
     }
@@ -484,8 +476,13 @@ public:
     const double Ad, Bd, Cd, Dd;
     const Ext A = Ad, B = Bd, C = Cd, D = Dd;
     const Ext n1 = A + C, n0 = B + D, m1 = A + B, m0 = C + D, N = n1 + n0;
-    Ext delta = 0, z = 0, halfAlpha = 0;
-    bool anyMarginZero = false, whole = false;
+    // A D - B C to long double precision: exact for whole counts up to about
+    // 4e9, so a table without association gives exactly 0 (not a red -0.0000).
+    const Ext delta = measures::Delta(Ad, Bd, Cd, Dd);
+    const Ext z = NormalPoint(options_.levelTenths);
+    const Ext halfAlpha = static_cast<Ext>(1000 - options_.levelTenths) / 2000;
+    const bool anyMarginZero = n1 == 0 || n0 == 0 || m1 == 0 || m0 == 0;
+    const bool whole = Whole(Ad) && Whole(Bd) && Whole(Cd) && Whole(Dd);
 };
 
 // The accuracy proportions: Wilson score, or Clopper-Pearson for whole counts.
