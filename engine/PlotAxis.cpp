@@ -52,17 +52,16 @@ std::pair<int, int> RatioDecades(const IntervalSection& section) {
     return {low, high};
 }
 
-std::string DecadeText(int exponent) {
-    if (exponent >= 0 && exponent <= 4)
-        return "1" + std::string(static_cast<std::size_t>(exponent), '0');
-    if (exponent < 0 && exponent >= -4)
-        return "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + "1";
-    return "1e" + std::to_string(exponent);
+std::string DecadeText(int exponent, bool exponentForm) {
+    if (exponentForm || exponent > 4 || exponent < -4) return "1e" + std::to_string(exponent);
+    if (exponent >= 0) return "1" + std::string(static_cast<std::size_t>(exponent), '0');
+    return "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + "1";
 }
 
 std::vector<DecadeLabel> RatioAxisLabels(int low, int high, double left, double right,
                                          const std::function<double(const std::string&)>& textWidth,
                                          double gap) {
+    const bool exponentForm = low < -4 || high > 4;
     const int span = std::max(1, high - low);
     const double width = right - left;
     const auto xOf = [&](int e) { return left + width * (e - low) / span; };
@@ -75,7 +74,7 @@ std::vector<DecadeLabel> RatioAxisLabels(int low, int high, double left, double 
             const int first =
                 static_cast<int>(std::ceil(static_cast<double>(low) / stride)) * stride;
             for (int e = first; e <= high; e += stride) {
-                std::string text = DecadeText(e);
+                std::string text = DecadeText(e, exponentForm);
                 const double w = textWidth(text);
                 labels.push_back({e, std::move(text), xOf(e) - w / 2, w});
             }

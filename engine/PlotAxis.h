@@ -28,9 +28,10 @@ bool Plottable(const IntervalRowInfo& info, const IntervalRow& row);
 // always among them: {low, high} with low < high.
 std::pair<int, int> RatioDecades(const IntervalSection& section);
 
-// The text of a decade's label: plain up to 10^4 either way, then the
-// exponent form ("1e5", "1e-300").
-std::string DecadeText(int exponent);
+// The text of a decade's label: plain ("0.01", "1", "10000"), or the
+// exponent form ("1e0", "1e5", "1e-300"). An axis uses one form for all its
+// labels: the exponent form when it reaches beyond 10^4 either way.
+std::string DecadeText(int exponent, bool exponentForm);
 
 // A label of the ratio axis: the decade it marks (10^decade), its text, and
 // its left edge and width.
@@ -43,7 +44,8 @@ struct DecadeLabel {
 // The labels of a logarithmic axis over the decades low to high drawn from
 // x = left to x = right: whole powers of ten at a stride of 1, 2, 5, 10, 20,
 // ... decades, the smallest with at most eight labels none of which comes
-// within `gap` of the next, where `textWidth` measures a label.
+// within `gap` of the next, where `textWidth` measures a label; all in one
+// form (DecadeText).
 std::vector<DecadeLabel> RatioAxisLabels(int low, int high, double left, double right,
                                          const std::function<double(const std::string&)>& textWidth,
                                          double gap);

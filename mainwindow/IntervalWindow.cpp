@@ -3,6 +3,7 @@
 #include "engine/PlotAxis.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
@@ -267,7 +268,16 @@ bool ForestPlot::SaveSvg(const QString& path) const {
     QPainter painter;
     if (!painter.begin(&svg)) return false;
     Paint(painter, s);
-    return painter.end();
+    if (!painter.end()) return false;
+    // The generator names the one family the plot is drawn in; a renderer
+    // without Calibri would substitute a wider font and overlap the labels,
+    // so the drawing names metric-compatible fallbacks and a generic family.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    QByteArray text = file.readAll();
+    file.close();
+    text.replace("font-family=\"Calibri\"", "font-family=\"Calibri, Carlito, 'Liberation Sans', Arial, sans-serif\"");
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size();
 }
 
 // ---------------------------------------------------------------------------

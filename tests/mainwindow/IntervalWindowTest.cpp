@@ -215,6 +215,9 @@ TEST(IntervalWindow, LevelAndMethodRecomputeTheSectionAndAreRemembered) {
         EXPECT_TRUE(text.contains("Proportions (99% Clopper-Pearson exact intervals)"));
         EXPECT_TRUE(text.contains("Ratios (99% intervals"));
         EXPECT_TRUE(text.contains("Risk difference (99% Newcombe hybrid score interval; dashed line at 0)"));
+        // Every text names fallbacks down to a generic family, never Calibri alone.
+        EXPECT_TRUE(text.contains("font-family=\"Calibri, Carlito, 'Liberation Sans', Arial, sans-serif\""));
+        EXPECT_FALSE(text.contains("font-family=\"Calibri\""));
 
         // Refused levels leave everything as it was; one decimal is fine.
         for (const char* bad : {"30", "99.", ""}) {
@@ -371,8 +374,11 @@ TEST(ForestPlot, RatioAxisLabelsNeverOverlap) {
                     EXPECT_EQ(labels[i].value - labels[i - 1].value, stride) << "an even stride";
                 }
                 EXPECT_EQ(labels[i].value % stride, 0) << "1 is among the labels";
-                if (labels[i].value > 4) {
+                // One form per axis: the exponent form when the axis reaches beyond 10^4.
+                if (low < -4 || high > 4) {
                     EXPECT_EQ(labels[i].text, QStringLiteral("1e%1").arg(labels[i].value));
+                } else {
+                    EXPECT_FALSE(labels[i].text.contains(QLatin1Char('e'))) << labels[i].text.toStdString();
                 }
             }
         }

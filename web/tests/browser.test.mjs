@@ -188,10 +188,12 @@ test('the forest plot is SVG with the engine\'s ticks and a text alternative', a
              ticks: [...doc.querySelectorAll('text.tick')].map((t) => t.textContent) };
   }, svg);
   assert.equal(parsed.error, false);
-  // The ratio axis: decades in one form, 1 among them.
-  const ratioTicks = parsed.ticks.filter((t) => /^(1e-?\d+|0\.0*1|10*)$/.test(t));
-  assert.ok(ratioTicks.includes('1'), parsed.ticks.join(' '));
-  assert.ok(ratioTicks.length <= 8 + 2);
+  // The ratio axis (its odds-ratio limits reach 1e-7): decades in one form,
+  // the exponent form, 1 among them.
+  const ratioTicks = parsed.ticks.filter((t) => /^1e-?\d+$/.test(t));
+  assert.ok(ratioTicks.includes('1e0'), parsed.ticks.join(' '));
+  assert.ok(ratioTicks.length <= 8, parsed.ticks.join(' '));
+  assert.ok(!parsed.ticks.some((t) => /^(10+|0\.0+1)$/.test(t)), `one form per axis: ${parsed.ticks.join(' ')}`);
   assert.match(svg, /font-family="Calibri, Carlito, 'Liberation Sans', Arial, sans-serif"/);
   const caption = await page.$eval('#plot-caption', (c) => c.textContent);
   assert.match(caption, /^Forest plot of 1, 226, 758, 22: Sensitivity \(TPR\) 0\.0013 \[/);
