@@ -5,11 +5,13 @@
 #include <boost/math/special_functions/beta.hpp>
 #include <boost/math/special_functions/erf.hpp>
 #include <boost/math/special_functions/gamma.hpp>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <string>
 
 #include "MathPolicy.h"
 #include "Measures.h"
@@ -380,33 +382,70 @@ double McNemarFromTail(double tail) {
 // ---------------------------------------------------------------------------
 // Levels and methods
 
-std::optional<int> ParseLevel(std::string_view text) {
+namespace {
+
+// A per cent as typed, in units of 10^-decimals per cent: blanks and a
+// per-cent sign allowed, at most `decimals` decimals, at most three whole
+// digits.
+std::optional<int> ParsePerCent(std::string_view text, std::size_t decimals) {
     const auto blank = [](char c) { return c == ' ' || c == '\t'; };
     while (!text.empty() && blank(text.front())) text.remove_prefix(1);
     while (!text.empty() && blank(text.back())) text.remove_suffix(1);
     if (!text.empty() && text.back() == '%') text.remove_suffix(1);
     while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-    // Whole per cents, then at most one decimal.
     const std::size_t point = text.find('.');
     const std::string_view whole = text.substr(0, point);
-    const std::string_view decimals = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+    const std::string_view fraction = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
     const auto digits = [](std::string_view v) {
         return std::all_of(v.begin(), v.end(), [](char c) { return c >= '0' && c <= '9'; });
     };
-    if (whole.empty() || whole.size() > 3 || !digits(whole) || decimals.size() > 1 || !digits(decimals)) return {};
-    if (point != std::string_view::npos && decimals.empty()) return {};
-    int tenths = 0;
-    std::from_chars(whole.data(), whole.data() + whole.size(), tenths);
-    tenths = tenths * 10 + (decimals.empty() ? 0 : decimals[0] - '0');
-    if (tenths < kLowestLevelTenths || tenths > kHighestLevelTenths) return {};
+    if (whole.empty() || whole.size() > 3 || !digits(whole) || fraction.size() > decimals || !digits(fraction)) return {};
+    if (point != std::string_view::npos && fraction.empty()) return {};
+    int units = 0;
+    std::from_chars(whole.data(), whole.data() + whole.size(), units);
+    for (std::size_t i = 0; i < decimals; ++i) units = units * 10 + (i < fraction.size() ? fraction[i] - '0' : 0);
+    return units;
+}
+
+// "97.5" from 975 tenths, "0.05" from 5 hundredths: the decimals that are not 0.
+std::string PerCentText(int units, int scale) {
+    std::string text = std::to_string(units / scale);
+    int rest = units % scale;
+    if (rest == 0) return text;
+    std::string decimals;
+    for (int s = scale / 10; s > 0; s /= 10) {
+        decimals += static_cast<char>('0' + rest / s);
+        rest %= s;
+    }
+    while (decimals.back() == '0') decimals.pop_back();
+    return text + "." + decimals;
+}
+
+}  // namespace
+
+std::optional<int> ParseLevel(std::string_view text) {
+    const std::optional<int> tenths = ParsePerCent(text, 1);
+    if (!tenths || *tenths < kLowestLevelTenths || *tenths > kHighestLevelTenths) return {};
     return tenths;
 }
 
-std::string LevelText(int tenths) {
-    std::string text = std::to_string(tenths / 10);
-    if (tenths % 10 != 0) text += "." + std::to_string(tenths % 10);
-    return text;
+std::optional<int> ParsePrevalence(std::string_view text) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (lower == "study") return kStudyPrevalence;
+    const std::optional<int> hundredths = ParsePerCent(text, 2);
+    if (!hundredths || *hundredths < kLowestPrevalence || *hundredths > kHighestPrevalence) return {};
+    return hundredths;
 }
+
+std::string PrevalenceText(int hundredths) {
+    return hundredths == kStudyPrevalence ? "study" : PerCentText(hundredths, 100);
+}
+
+std::string LevelText(int tenths) { return PerCentText(tenths, 10); }
 
 const char* ProportionMethodKey(ProportionMethod method) {
     return method == ProportionMethod::Wilson ? "wilson" : "clopper-pearson";
@@ -707,6 +746,68 @@ void ExactTests(Section& s) {
 
 }
 
+// The predictive values at a prevalence p the user gives (the study's own,
+// (A+C)/N, by default), by Bayes' theorem from the sensitivity and the
+// specificity: PPV = Se p / (Se p + (1 - Sp)(1 - p)), NPV = Sp (1 - p) /
+// (Sp (1 - p) + (1 - Se) p), and the probability of the condition after a
+// negative result, 1 - NPV. These are what a case-control study can say
+// about a population whose prevalence it did not sample.
+//
+// The intervals are those of Mercaldo, Lau and Zhou (Statistics in Medicine
+// 2007): on the logit scale, where logit PPV = ln(Se / (1 - Sp)) + logit p
+// and, with Se and Sp binomial proportions of n1 = A+C and n0 = B+D,
+// Var(logit PPV) = (1 - Se) / (Se n1) + Sp / ((1 - Sp) n0) = C/(A n1) + D/(B n0)
+// and Var(logit NPV) = A/(C n1) + B/(D n0); the prevalence is taken as known.
+// Where a count is 0 (Se or Sp at 0 or 1) the logit or its variance is not
+// finite, and their adjusted interval replaces each proportion x/n by
+// (x + z^2/2)/(n + z^2) and n by n + z^2; an estimate of exactly 0 or 1 is
+// then the limit on its own side.
+void AtPrevalence(Section& s) {
+    constexpr std::size_t kPpv = IntervalIndex("ppv_at_prevalence"), kNpv = IntervalIndex("npv_at_prevalence"),
+                          kNegative = IntervalIndex("post_test_negative");
+    if (!s.AnyWanted(kPpv, kNpv, kNegative)) return;
+    s.out_.prevalence = s.options_.prevalence;
+    if (s.n1 == 0 || s.n0 == 0) {  // no sensitivity or no specificity
+        s.Set(kPpv, {});
+        s.Set(kNpv, {});
+        s.Set(kNegative, {});
+        return;
+    }
+    const int given = s.options_.prevalence;
+    // p and 1 - p, each without cancellation.
+    const Ext p = given == kStudyPrevalence ? s.n1 / s.N : static_cast<Ext>(given) / 10000;
+    const Ext q = given == kStudyPrevalence ? s.n0 / s.N : static_cast<Ext>(10000 - given) / 10000;
+    const bool adjusted = s.A == 0 || s.B == 0 || s.C == 0 || s.D == 0;
+    const Ext add = adjusted ? s.z * s.z / 2 : 0;
+    // The counts the variances are worked out from (adjusted or not).
+    const Ext a = s.A + add, b = s.B + add, c = s.C + add, d = s.D + add;
+    const Ext n1 = s.n1 + 2 * add, n0 = s.n0 + 2 * add;
+    const MethodNote note = adjusted ? MethodNote::AdjustedLogit : MethodNote::None;
+    const auto expit = [](Ext x) { return Stored(1 / (1 + std::exp(-x))); };
+    // A probability num / (num + other) with its logit interval, the logit
+    // worked out from the (possibly adjusted) counts.
+    const auto predictive = [&](Ext num, Ext other, Ext logit, Ext variance) {
+        if (num + other == 0) return Estimate{};
+        Estimate e{Stored(num / (num + other))};
+        const Ext half = s.z * std::sqrt(variance);
+        e.lower = std::min(e.estimate, expit(logit - half));
+        e.upper = std::max(e.estimate, expit(logit + half));
+        return e;
+    };
+    // Se p against (1 - Sp) q, as A/n1 p against B/n0 q.
+    const Ext ppvLogit = std::log((a / n1) * p) - std::log((b / n0) * q);
+    const Estimate ppv = predictive(s.A / s.n1 * p, s.B / s.n0 * q, ppvLogit, c / (a * n1) + d / (b * n0));
+    // Sp q against (1 - Se) p.
+    const Ext npvLogit = std::log((d / n0) * q) - std::log((c / n1) * p);
+    const Ext npvVariance = a / (c * n1) + b / (d * n0);
+    const Estimate npv = predictive(s.D / s.n0 * q, s.C / s.n1 * p, npvLogit, npvVariance);
+    // 1 - NPV: the same interval from the other side, without cancellation.
+    const Estimate negative = predictive(s.C / s.n1 * p, s.D / s.n0 * q, -npvLogit, npvVariance);
+    s.Set(kPpv, ppv, note);
+    s.Set(kNpv, npv, note);
+    s.Set(kNegative, negative, note);
+}
+
 }  // namespace
 
 void ComputeIntervals(IntervalSection& out, double Ad, double Bd, double Cd, double Dd, const IntervalOptions& options) {
@@ -718,6 +819,7 @@ void ComputeIntervals(IntervalSection& out, double Ad, double Bd, double Cd, dou
     RiskDifference(s, halfAdded);
     Yates(s);
     ExactTests(s);
+    AtPrevalence(s);
     s.LeaveOutTheRest();
 }
 

@@ -18,7 +18,8 @@ namespace quorvane {
 // McNemar's exact test; the risk difference (Newcombe), the number needed to
 // treat (Altman) and the attributable fraction; Yates' chi-square; and the
 // conditional maximum-likelihood odds ratio with its exact and mid-p
-// intervals.
+// intervals; and the predictive values at a prevalence the user gives, with
+// logit intervals.
 
 enum class IntervalKind : std::uint8_t {
     Proportion,   // x of n: Wilson score or Clopper-Pearson interval
@@ -40,10 +41,10 @@ struct IntervalRowInfo {
     int width;           // FixedText width and decimals
     int decimals;
     const char* method;  // the Method column; "" for none
-    int group;           // rows of one group stand together (0..6)
+    int group;           // rows of one group stand together (0..7)
 };
 
-inline constexpr int kIntervalRowCount = 26;
+inline constexpr int kIntervalRowCount = 29;
 
 // clang-format off
 inline constexpr std::array<IntervalRowInfo, kIntervalRowCount> kIntervalRows = {{
@@ -73,8 +74,23 @@ inline constexpr std::array<IntervalRowInfo, kIntervalRowCount> kIntervalRows = 
     {"fisher_p_less",         "Fisher's Exact Test (OR < 1) ",        IntervalKind::PValue,     9, 7, "one-sided", 5},
     {"odds_ratio_cmle",       "Odds Ratio (conditional MLE) ",        IntervalKind::ExactRatio, 8, 4, "conditional MLE, exact", 6},
     {"odds_ratio_midp",       "Odds Ratio (mid-p exact interval) ",   IntervalKind::ExactRatio, 8, 4, "mid-p exact", 6},
+    {"ppv_at_prevalence",     "PPV at Prevalence (Post-test +) ",     IntervalKind::Proportion, 6, 4, "logit (Mercaldo)", 7},
+    {"npv_at_prevalence",     "NPV at Prevalence ",                   IntervalKind::Proportion, 6, 4, "logit (Mercaldo)", 7},
+    {"post_test_negative",    "Post-test Probability, Negative ",     IntervalKind::Proportion, 6, 4, "logit (Mercaldo)", 7},
 }};
 // clang-format on
+
+// The groups follow one another in the table's order, numbered from 0 without
+// gaps: a row placed out of its group does not compile.
+consteval bool GroupsAreInOrder() {
+    for (std::size_t i = 1; i < kIntervalRows.size(); ++i) {
+        const int step = kIntervalRows[i].group - kIntervalRows[i - 1].group;
+        if (step != 0 && step != 1) return false;
+    }
+    return kIntervalRows[0].group == 0;
+}
+static_assert(GroupsAreInOrder(), "interval rows stand in their groups, in order");
+inline constexpr int kIntervalGroups = kIntervalRows.back().group + 1;
 
 // The position of a row in kIntervalRows, by key; a key not in the table
 // does not compile.
@@ -97,6 +113,7 @@ enum class MethodNote : std::uint8_t {
     ClopperPearson,     // a proportion row with Clopper-Pearson limits
     IncludesInfinity,   // the number needed to treat when the RD interval holds 0
     NotComputed,        // a row the caller left out (the command line's batch without --exact-or)
+    AdjustedLogit,      // a predictive value at a prevalence with a count of 0: the adjusted logit interval
 };
 
 // One row's values: a number; NaN where the window shows "n/a" (or, for the
@@ -121,6 +138,17 @@ inline constexpr int kHighestLevelTenths = 999;
 std::optional<int> ParseLevel(std::string_view text);
 // "95", "97.5", "99.9".
 std::string LevelText(int tenths);
+// The prevalence the predictive values at prevalence are worked out for, in
+// hundredths of a per cent (1 to 9999: 0.01 % to 99.99 %), or the study's own
+// (the table's (A+C)/N).
+inline constexpr int kStudyPrevalence = 0;
+inline constexpr int kLowestPrevalence = 1;
+inline constexpr int kHighestPrevalence = 9999;
+// A prevalence as typed: "study" (any case) or a per cent with at most two
+// decimals ("10", "0.05 %"); nothing for anything else.
+std::optional<int> ParsePrevalence(std::string_view text);
+// "study", "10", "0.05".
+std::string PrevalenceText(int hundredths);
 // "wilson" or "clopper-pearson" as the command line names them.
 const char* ProportionMethodKey(ProportionMethod method);
 // "Wilson score" or "Clopper-Pearson exact".
@@ -138,6 +166,7 @@ inline constexpr std::uint32_t kConditionalOddsRatioRows =
 struct IntervalOptions {
     int levelTenths = kDefaultLevelTenths;
     ProportionMethod proportions = ProportionMethod::Wilson;
+    int prevalence = kStudyPrevalence;  // for the predictive values at prevalence
     // The rows to compute; the others are left empty with the note
     // NotComputed, for front ends that do not show them (the exact tests and
     // the conditional odds ratios cost more than the rest together).
@@ -149,6 +178,7 @@ struct IntervalSection {
     bool halfAdded = false;  // 0.5 was added to every count for the ratio intervals
     int levelTenths = kDefaultLevelTenths;
     ProportionMethod proportions = ProportionMethod::Wilson;
+    int prevalence = kStudyPrevalence;
 };
 
 // Whether a row has limits (the point measures and p-values have none).

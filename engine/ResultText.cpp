@@ -85,6 +85,7 @@ std::string MethodText(const IntervalRowInfo& row, MethodNote note) {
         case MethodNote::ClopperPearson: return ProportionMethodText(ProportionMethod::ClopperPearson);
         case MethodNote::IncludesInfinity: return "Altman; interval includes infinity";
         case MethodNote::NotComputed: return "not computed";
+        case MethodNote::AdjustedLogit: return "adjusted logit (a count is 0)";
     }
     return row.method;
 }

@@ -31,9 +31,7 @@ namespace quorvane {
 
 namespace {
 
-constexpr int kGroups = 7;
-constexpr int kSectionGridRows = 1 + kIntervalRowCount + kGroups - 1;  // header, rows, separators
-static_assert(kIntervalRows[kIntervalRowCount - 1].group == kGroups - 1);
+constexpr int kSectionGridRows = 1 + kIntervalRowCount + kIntervalGroups - 1;  // header, rows, separators
 
 QString Label(int row) {
     return QString::fromLatin1(kIntervalRows[static_cast<std::size_t>(row)].label).trimmed();

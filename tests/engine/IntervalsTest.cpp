@@ -24,42 +24,73 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 // tables too large to sum at 50 digits).
 constexpr double kUnchecked = std::numeric_limits<double>::lowest();
 
-struct Reference {
+// The reference: tables (counts and options) and, for each, records keyed by
+// row; a new row adds its own records and leaves the others as they are.
+struct ReferenceTable {
     const char* name;
     double a, b, c, d;
     int levelTenths;
     bool clopperPearson;
-    double rows[kIntervalRowCount][3];
+    int prevalence;
+};
+struct ReferenceRow {
+    const char* table;
+    const char* key;
+    double values[3];  // estimate, lower, upper
 };
 
-const Reference kReferences[] = {
+#define QUORVANE_REFERENCE_TABLE(name, a, b, c, d, level, cp, prevalence) {name, a, b, c, d, level, cp, prevalence},
+#define QUORVANE_REFERENCE_ROW(table, key, estimate, lower, upper)
+const ReferenceTable kReferenceTables[] = {
 #include "IntervalReference.inc"
 };
+#undef QUORVANE_REFERENCE_TABLE
+#undef QUORVANE_REFERENCE_ROW
+#define QUORVANE_REFERENCE_TABLE(name, a, b, c, d, level, cp, prevalence)
+#define QUORVANE_REFERENCE_ROW(table, key, estimate, lower, upper) {table, key, {estimate, lower, upper}},
+const ReferenceRow kReferenceRows[] = {
+#include "IntervalReference.inc"
+};
+#undef QUORVANE_REFERENCE_TABLE
+#undef QUORVANE_REFERENCE_ROW
 
-class IntervalReferenceTest : public ::testing::TestWithParam<Reference> {};
+std::size_t RowIndex(std::string_view key) {
+    for (std::size_t i = 0; i < kIntervalRows.size(); ++i) {
+        if (key == kIntervalRows[i].key) return i;
+    }
+    ADD_FAILURE() << "the reference names a row the section does not have: " << key;
+    return kIntervalRows.size();
+}
+
+class IntervalReferenceTest : public ::testing::TestWithParam<ReferenceTable> {};
 
 TEST_P(IntervalReferenceTest, MatchesTheHighPrecisionValues) {
-    const Reference& ref = GetParam();
+    const ReferenceTable& ref = GetParam();
     IntervalOptions options;
     options.levelTenths = ref.levelTenths;
     options.proportions = ref.clopperPearson ? ProportionMethod::ClopperPearson : ProportionMethod::Wilson;
+    options.prevalence = ref.prevalence;
     const IntervalSection s = ComputeIntervals(ref.a, ref.b, ref.c, ref.d, options);
     EXPECT_EQ(s.levelTenths, ref.levelTenths);
     const double n = ref.a + ref.b + ref.c + ref.d;
-    for (int r = 0; r < kIntervalRowCount; ++r) {
-        const IntervalRowInfo& info = kIntervalRows[static_cast<std::size_t>(r)];
-        const IntervalRow& row = s.rows[static_cast<std::size_t>(r)];
+    int records = 0;
+    for (const ReferenceRow& record : kReferenceRows) {
+        if (std::string_view(record.table) != ref.name) continue;
+        ++records;
+        const std::size_t r = RowIndex(record.key);
+        if (r == kIntervalRows.size()) continue;
+        const IntervalRowInfo& info = kIntervalRows[r];
+        const IntervalRow& row = s.rows[r];
         // Closed forms within 1e-12; what is solved for (the Clopper-Pearson
         // limits, the conditional odds ratio) within 1e-10. Beyond N = 1e8
         // the far tails of Fisher's test are scaled with ln-gamma (good to
         // about 1e-8).
-        const bool solved = info.kind == IntervalKind::ExactRatio ||
-                            (info.kind == IntervalKind::Proportion && ref.clopperPearson);
+        const bool solved = info.kind == IntervalKind::ExactRatio || row.note == MethodNote::ClopperPearson;
         const double tolerance = n > 1e8 && info.kind == IntervalKind::PValue ? 1e-7 : solved ? 1e-10 : 1e-12;
         const double values[] = {row.estimate, row.lower, row.upper};
         for (int c = 0; c < 3; ++c) {
             SCOPED_TRACE(::testing::Message() << info.key << " column " << c);
-            const double expected = ref.rows[r][c];
+            const double expected = record.values[c];
             const double actual = values[c];
             if (expected == kUnchecked) continue;
             if (std::isnan(expected)) {
@@ -77,10 +108,21 @@ TEST_P(IntervalReferenceTest, MatchesTheHighPrecisionValues) {
             EXPECT_EQ(IntervalText(info, actual, c > 0).String(), FixedText(expected, info.width, info.decimals));
         }
     }
+    EXPECT_GT(records, 0) << "a reference table without records";
 }
 
-INSTANTIATE_TEST_SUITE_P(Tables, IntervalReferenceTest, ::testing::ValuesIn(kReferences),
+INSTANTIATE_TEST_SUITE_P(Tables, IntervalReferenceTest, ::testing::ValuesIn(kReferenceTables),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Every row of the section has reference records: a new row cannot go
+// unchecked.
+TEST(IntervalReference, CoversEveryRow) {
+    for (const IntervalRowInfo& info : kIntervalRows) {
+        const bool found = std::any_of(std::begin(kReferenceRows), std::end(kReferenceRows),
+                                       [&](const ReferenceRow& r) { return std::string_view(r.key) == info.key; });
+        EXPECT_TRUE(found) << info.key;
+    }
+}
 
 // Words, methods and colours, written out.
 struct TextCase {
@@ -183,8 +225,10 @@ TEST(Intervals, EveryRowHasOneTableEntryInOrder) {
                           "fisher_midp",      "mcnemar_p",       "risk_difference",
                           "nnt",              "attributable_fraction", "yates_chi_square",
                           "yates_p",          "fisher_p_greater", "fisher_p_less",
-                          "odds_ratio_cmle",  "odds_ratio_midp"};
-    const int groups[] = {0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5, 5, 5, 5, 6, 6};
+                          "odds_ratio_cmle",  "odds_ratio_midp", "ppv_at_prevalence",
+                          "npv_at_prevalence", "post_test_negative"};
+    const int groups[] = {0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5, 5, 5, 5, 6, 6, 7, 7, 7};
+    static_assert(std::size(keys) == kIntervalRowCount && std::size(groups) == kIntervalRowCount);
     for (int r = 0; r < kIntervalRowCount; ++r) {
         EXPECT_STREQ(kIntervalRows[static_cast<std::size_t>(r)].key, keys[r]);
         EXPECT_EQ(kIntervalRows[static_cast<std::size_t>(r)].group, groups[r]);

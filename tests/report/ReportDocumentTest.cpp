@@ -376,8 +376,10 @@ TEST(ReportDocument, IntervalTableShowsTheSectionOfTheSameComputation) {
         EXPECT_EQ(CellParagraph(t, l.row, 4).text, l.method);
     }
     for (int row = 1; row <= kIntervalRowCount; ++row) {
-        // Every other group on a band: the ratios, the exact tests, Yates and the one-sided tests.
-        const bool band = (row >= 7 && row <= 10) || (row >= 15 && row <= 17) || (row >= 21 && row <= 24);
+        // Every other group on a band: the ratios, the exact tests, Yates and
+        // the one-sided tests, the predictive values at prevalence.
+        const bool band =
+            (row >= 7 && row <= 10) || (row >= 15 && row <= 17) || (row >= 21 && row <= 24) || row >= 27;
         EXPECT_EQ(CellBackground(t, row, 0), band ? QColor(0xec, 0xf3, 0xff) : QColor()) << row;
     }
 

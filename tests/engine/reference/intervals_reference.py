@@ -4,16 +4,24 @@ program with mpmath at 50 significant digits: exact binomial coefficients
 through log-gamma, the Wilson, Clopper-Pearson, log-ratio, kappa, Newcombe
 and Yates formulas written out from their definitions, and the conditional
 maximum-likelihood odds ratio and its exact and mid-p limits solved on the
-noncentral hypergeometric law summed term by term. Writes
-IntervalReference.inc beside the engine tests:
+noncentral hypergeometric law summed term by term, and the predictive values
+at a given prevalence by Bayes' theorem with the logit intervals of Mercaldo,
+Lau and Zhou. Writes IntervalReference.inc beside the engine tests:
 
     python3 tests/engine/reference/intervals_reference.py > tests/engine/IntervalReference.inc
 
 Each table is given at the levels 90, 95 and 99 % with both proportion
-methods. Each row is (estimate, lower, upper); NaN marks "n/a" or no value,
+methods, at the study's own prevalence; a few also at given prevalences (their
+records hold the predictive values at prevalence only). The file holds one
+QUORVANE_REFERENCE_TABLE line per table and one QUORVANE_REFERENCE_ROW line
+per table and row key: (estimate, lower, upper); NaN marks "n/a" or no value,
 and kUnchecked a value this script does not work out (the conditional odds
 ratio of tables with N above 1e7, where the law has too many terms to sum at
 50 digits in reasonable time).
+
+A new row needs only its own records, appended:
+
+    python3 tests/engine/reference/intervals_reference.py --rows KEY[,KEY...] >> tests/engine/IntervalReference.inc
 """
 import functools
 import sys
@@ -468,6 +476,79 @@ def solve_conditional_or(a, b, c, d):
 
 UNCHECKED = "unchecked"
 
+# The rows rows() works out, in its order.
+KEYS = ["sensitivity", "specificity", "ppv", "npv", "accuracy", "prevalence", "lr_pos", "lr_neg", "dor", "rr",
+        "kappa", "youden_j", "f1", "mcc", "fisher_p", "fisher_midp", "mcnemar_p", "risk_difference", "nnt",
+        "attributable_fraction", "yates_chi_square", "yates_p", "fisher_p_greater", "fisher_p_less",
+        "odds_ratio_cmle", "odds_ratio_midp"]
+PREVALENCE_KEYS = ["ppv_at_prevalence", "npv_at_prevalence", "post_test_negative"]
+
+# Tables at given prevalences (in hundredths of a per cent), at 95 % only:
+# the predictive values at prevalence do not depend on the proportion method.
+PREVALENCE_TABLES = [
+    ("typical_10_5_3_12", 10, 5, 3, 12, (1, 100, 3750, 9999)),
+    ("case_control_48_13_2_37", 48, 13, 2, 37, (50, 1000)),
+    ("zero_a_0_5_3_12", 0, 5, 3, 12, (100,)),
+    ("zero_b_10_0_3_12", 10, 0, 3, 12, (100,)),
+    ("zero_c_30_10_0_60", 30, 10, 0, 60, (100,)),
+    ("zero_d_10_5_3_0", 10, 5, 3, 0, (100,)),
+    ("perfect_50_0_0_50", 50, 0, 0, 50, (100, 9000)),
+    ("useless_0_0_27_11", 0, 0, 27, 11, (100,)),
+    ("zero_margin_0_5_0_5", 0, 5, 0, 5, (100,)),
+    ("fractional_2.5_1_1_3", 2.5, 1, 1, 3, (2000,)),
+    ("million_1e6", 1000000, 400000, 350000, 900000, (1, 9999)),
+]
+
+
+def at_prevalence(A, B, C, D, hundredths):
+    """PPV and NPV at a prevalence p (the table's own (A+C)/N when
+    `hundredths` is 0) by Bayes' theorem from Se = A/(A+C) and Sp = D/(B+D),
+    and 1 - NPV, with Mercaldo, Lau and Zhou's logit intervals: Var(logit PPV)
+    = (1-Se)/(Se n1) + Sp/((1-Sp) n0), Var(logit NPV) = Se/((1-Se) n1) +
+    (1-Sp)/(Sp n0); with a count of 0 their adjusted form, Se and Sp as
+    (x + z^2/2)/(n + z^2) of n + z^2, and an estimate of 0 or 1 its own limit."""
+    A, B, C, D = (mp.mpf(v) for v in (A, B, C, D))
+    n1, n0 = A + C, B + D
+    if n1 == 0 or n0 == 0:
+        return {k: (NAN, NAN, NAN) for k in PREVALENCE_KEYS}
+    p = n1 / (n1 + n0) if hundredths == 0 else mp.mpf(hundredths) / 10000
+    se, sp = A / n1, D / n0
+    adjusted = 0 in (A, B, C, D)
+    if adjusted:
+        k = Z ** 2 / 2
+        ase, asp, an1, an0 = (A + k) / (n1 + 2 * k), (D + k) / (n0 + 2 * k), n1 + 2 * k, n0 + 2 * k
+    else:
+        ase, asp, an1, an0 = se, sp, n1, n0
+    expit = lambda x: 1 / (1 + mp.exp(-x))
+
+    def value(num, den):
+        return NAN if den == 0 else num / den
+
+    ppv = value(se * p, se * p + (1 - sp) * (1 - p))
+    npv = value(sp * (1 - p), sp * (1 - p) + (1 - se) * p)
+    neg = value((1 - se) * p, sp * (1 - p) + (1 - se) * p)
+    lp = mp.log(ase * p / ((1 - asp) * (1 - p)))
+    hp = Z * mp.sqrt((1 - ase) / (ase * an1) + asp / ((1 - asp) * an0))
+    ln = mp.log(asp * (1 - p) / ((1 - ase) * p))
+    hn = Z * mp.sqrt(ase / ((1 - ase) * an1) + (1 - asp) / (asp * an0))
+
+    def interval(est, logit, half):
+        if est is NAN:
+            return (NAN, NAN, NAN)
+        return (est, min(est, expit(logit - half)), max(est, expit(logit + half)))
+
+    return {"ppv_at_prevalence": interval(ppv, lp, hp), "npv_at_prevalence": interval(npv, ln, hn),
+            "post_test_negative": interval(neg, -ln, hn)}
+
+
+def keyed_rows(A, B, C, D, method, wanted):
+    """The rows named in `wanted`, by key."""
+    out = {}
+    if any(k in KEYS for k in wanted):
+        out.update(zip(KEYS, rows(A, B, C, D, method)))
+    out.update(at_prevalence(A, B, C, D, 0))
+    return {k: out[k] for k in wanted}
+
 
 def rows(A, B, C, D, method):
     A, B, C, D = (mp.mpf(v) for v in (A, B, C, D))
@@ -554,26 +635,57 @@ def literal(v):
     return mp.nstr(v, 20, min_fixed=-30, max_fixed=30)
 
 
-def main():
+def set_level(level):
     global Z, HALF_ALPHA
-    only = set(sys.argv[1:])
-    print("// Generated by tests/engine/reference/intervals_reference.py (mpmath, 50 digits);")
-    print("// do not edit. {name, A, B, C, D, level in tenths of a per cent, Clopper-Pearson,")
-    print("// {{estimate, lower, upper} x 26}}")
+    HALF_ALPHA = (1 - mp.mpf(level) / 1000) / 2
+    Z = mp.sqrt(2) * mp.erfinv(mp.mpf(level) / 1000)
+
+
+def table_line(name, A, B, C, D, level, cp, prevalence):
+    return 'QUORVANE_REFERENCE_TABLE("%s", %r, %r, %r, %r, %d, %s, %d)' % (
+        name, A, B, C, D, level, "true" if cp else "false", prevalence)
+
+
+def row_line(name, key, values):
+    return 'QUORVANE_REFERENCE_ROW("%s", "%s", %s)' % (name, key, ", ".join(literal(x) for x in values))
+
+
+def main():
+    args = sys.argv[1:]
+    wanted = KEYS + PREVALENCE_KEYS
+    rows_only = False
+    if args[:1] == ["--rows"]:
+        wanted, rows_only, args = args[1].split(","), True, args[2:]
+    only = set(args)
+    if not rows_only:
+        print("// Generated by tests/engine/reference/intervals_reference.py (mpmath, 50 digits); do not")
+        print("// edit. QUORVANE_REFERENCE_TABLE(name, A, B, C, D, level in tenths of a per cent,")
+        print("// Clopper-Pearson, prevalence in hundredths of a per cent or 0 for the study's);")
+        print("// QUORVANE_REFERENCE_ROW(table, row key, estimate, lower, upper).")
     for name, A, B, C, D in TABLES:
         if only and name not in only:
             continue
         for level in LEVELS:
-            HALF_ALPHA = (1 - mp.mpf(level) / 1000) / 2
-            Z = mp.sqrt(2) * mp.erfinv(mp.mpf(level) / 1000)
+            set_level(level)
             for method in METHODS:
-                values = rows(A, B, C, D, method)
-                cells = ", ".join("{%s, %s, %s}" % tuple(literal(x) for x in row) for row in values)
-                print('{"%s_%d_%s", %r, %r, %r, %r, %d, %s, {%s}},' % (
-                    name.replace('.', '_'), level, method.replace('-', '_'), A, B, C, D, level,
-                    "true" if method != "wilson" else "false", cells))
+                table = "%s_%d_%s" % (name.replace('.', '_'), level, method.replace('-', '_'))
+                if not rows_only:
+                    print(table_line(table, A, B, C, D, level, method != "wilson", 0))
+                for key, values in keyed_rows(A, B, C, D, method, wanted).items():
+                    print(row_line(table, key, values))
                 sys.stdout.flush()
             sys.stderr.write("%s %d done\n" % (name, level))
+    set_level(950)
+    for name, A, B, C, D, prevalences in PREVALENCE_TABLES:
+        if only and name not in only:
+            continue
+        for hundredths in prevalences:
+            table = "%s_at_%d" % (name.replace('.', '_'), hundredths)
+            if not rows_only:
+                print(table_line(table, A, B, C, D, 950, False, hundredths))
+            for key, values in at_prevalence(A, B, C, D, hundredths).items():
+                if key in wanted:
+                    print(row_line(table, key, values))
 
 
 if __name__ == "__main__":
