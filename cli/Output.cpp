@@ -109,6 +109,8 @@ std::string TextReport(const TableResult& r) {
                    Padded(IntervalText(info, row.lower, true).String(), 11) +
                    Padded(IntervalText(info, row.upper, true).String(), 11) + MethodText(info, row.note) + "\n";
         }
+        const std::string prevalence = PrevalenceLine(*r.intervals);
+        if (!prevalence.empty()) out += prevalence + "\n";
     }
     if (r.outcome == Outcome::EqualCells) {
         out += "\nAll four counts are equal: no association to test; the probabilities, odds and d' are not computed.\n";
@@ -213,6 +215,12 @@ void AppendJsonReport(std::string& out, const TableResult& r, const JsonRowExtra
     }
     AppendJsonNumber(o.Key("level"), extras.intervals.levelTenths / 10.0);
     o.String("proportion_method", ProportionMethodKey(extras.intervals.proportions));
+    // The prevalence of the rows at prevalence: a per cent, or "study".
+    if (extras.intervals.prevalence == kStudyPrevalence) {
+        o.String("prevalence", "study");
+    } else {
+        AppendJsonNumber(o.Key("prevalence"), extras.intervals.prevalence / 100.0);
+    }
     o.Key("ratio_half_added") += !r.intervals ? "null" : r.intervals->halfAdded ? "true" : "false";
     if (!r.intervals) {
         o.Key("intervals") += "null";

@@ -56,6 +56,10 @@ const char kUsage[] =
     "  --proportion-method wilson|clopper-pearson\n"
     "                the intervals of the six proportions: Wilson score (the\n"
     "                default) or Clopper-Pearson exact\n"
+    "  --prevalence P  the prevalence, in per cent (0.01 to 99.99, at most two\n"
+    "                decimals), at which ppv_at_prevalence, npv_at_prevalence and\n"
+    "                post_test_negative are worked out; \"study\" (the default) for\n"
+    "                the table's own (A+C)/N\n"
     "  --exact-or    a batch also computes the conditional maximum-likelihood odds\n"
     "                ratio with its exact and mid-p intervals (odds_ratio_cmle and\n"
     "                odds_ratio_midp), which cost far more than the rest; one\n"
@@ -74,11 +78,12 @@ const char kUsage[] =
     "  quorvane-cli 10 5 3 12\n"
     "  quorvane-cli --json -- 10 5 3 12\n"
     "  quorvane-cli --level 99 --proportion-method clopper-pearson 10 5 3 12\n"
+    "  quorvane-cli --prevalence 1 48 13 2 37\n"
     "  quorvane-cli --batch tables.csv > results.csv\n";
 
 struct Options {
     bool json = false, tsv = false, quiet = false, exactOr = false;
-    bool levelGiven = false, methodGiven = false;
+    bool levelGiven = false, methodGiven = false, prevalenceGiven = false;
     IntervalOptions intervals;
     std::string batch;
     std::vector<std::string> counts;
@@ -91,6 +96,13 @@ std::optional<std::vector<Column>> ChooseColumns(const Options& o, const std::ve
     auto columns = cli::ChooseColumns({o.columns, !o.batch.empty(), o.exactOr}, passNames, error);
     if (!columns) std::fprintf(stderr, "quorvane-cli: %s\n", error.c_str());
     return columns;
+}
+
+// The user's level, method and prevalence, over the rows a computation needs.
+void UseChoices(IntervalOptions& options, const IntervalOptions& chosen) {
+    options.levelTenths = chosen.levelTenths;
+    options.proportions = chosen.proportions;
+    options.prevalence = chosen.prevalence;
 }
 
 int Usage(const char* problem) {
@@ -151,8 +163,7 @@ int OneTable(const Options& o) {
         if (!columns) return 1;
     }
     ComputeOptions options = columns ? Needs(*columns) : ComputeOptions{};
-    options.interval.levelTenths = o.intervals.levelTenths;
-    options.interval.proportions = o.intervals.proportions;
+    UseChoices(options.interval, o.intervals);
     const TableResult r = ComputeTable({o.counts[0], o.counts[1], o.counts[2], o.counts[3]}, options);
     if (r.outcome == Outcome::Refused && !IsJson(format)) {
         std::fprintf(stderr, "%s\n", r.message.c_str());
@@ -216,8 +227,7 @@ public:
         } else {
             options_ = Needs(columns_);
         }
-        options_.interval.levelTenths = o_.intervals.levelTenths;
-        options_.interval.proportions = o_.intervals.proportions;
+        UseChoices(options_.interval, o_.intervals);
         if (WritesHeader(format_) && !WriteHeader()) return out.Report();
 
         progress_ = !o_.quiet && isatty(STDERR_FILENO);
@@ -515,6 +525,17 @@ int main(int argc, char** argv) {
                                  .c_str());
             }
             o.intervals.levelTenths = *level;
+        } else if (!optionsEnded && a == "--prevalence") {
+            if (o.prevalenceGiven) return Usage("--prevalence is given twice");
+            o.prevalenceGiven = true;
+            if (i + 1 >= argc) return Usage("--prevalence needs a per cent or study, e.g. --prevalence 2.5");
+            const std::optional<int> prevalence = ParsePrevalence(argv[++i]);
+            if (!prevalence) {
+                return Usage(("--prevalence " + std::string(argv[i]) +
+                              ": the prevalence is a per cent from 0.01 to 99.99 with at most two decimals, or study")
+                                 .c_str());
+            }
+            o.intervals.prevalence = *prevalence;
         } else if (!optionsEnded && a == "--proportion-method") {
             if (o.methodGiven) return Usage("--proportion-method is given twice");
             o.methodGiven = true;

@@ -73,6 +73,21 @@ CellText IntervalText(const IntervalRowInfo& row, double value, bool limit) {
     return t;
 }
 
+std::string PrevalenceLine(const IntervalSection& section) {
+    constexpr std::size_t kAtPrevalence = IntervalIndex("ppv_at_prevalence");
+    if (section.rows[kAtPrevalence].note == MethodNote::NotComputed) return "";
+    std::string line = "Predictive values at prevalence: ";
+    if (section.prevalence != kStudyPrevalence) return line + PrevalenceText(section.prevalence) + " % (given)";
+    line += "the study's own";
+    constexpr std::size_t kStudy = IntervalIndex("prevalence");
+    const IntervalRow& study = section.rows[kStudy];
+    if (study.note == MethodNote::NotComputed || !std::isfinite(study.estimate)) return line;
+    const CellText text = IntervalText(kIntervalRows[kStudy], study.estimate, false);
+    std::string_view shown = text.View();
+    while (!shown.empty() && shown.front() == ' ') shown.remove_prefix(1);
+    return line.append(", ").append(shown);
+}
+
 std::string MethodText(const IntervalRowInfo& row, MethodNote note) {
     switch (note) {
         case MethodNote::None: return row.method;

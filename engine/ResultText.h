@@ -36,6 +36,10 @@ CellText ProbabilityText(const GridRowInfo& row, const Value& probability);
 CellText IntervalText(const IntervalRowInfo& row, double value, bool limit);
 // The Method column of an interval row.
 std::string MethodText(const IntervalRowInfo& row, MethodNote note);
+// The prevalence the section's rows at prevalence were worked out for:
+// "Predictive values at prevalence: 10 % (given)" or "...: the study's own,
+// 0.4333"; "" when the section has none of those rows.
+std::string PrevalenceLine(const IntervalSection& section);
 // An expected frequency, FixedText(9, 4).
 CellText ExpectedText(double expected);
 // A margin or N: the general number text with the locale's decimal separator.

@@ -207,6 +207,20 @@ INSTANTIATE_TEST_SUITE_P(
                  {"--proportion-method", "clopper-pearson", "2e75", "183", "9.6222E+68", "8e133"}, 3,
                  {"Specificity (TNR)                     1.0000     n/a        n/a        n above 2147483647"},
                  "Invalid floating point operation.\n"},
+        // A case-control study's predictive values at a population's prevalence.
+        LineCase{"prevalence_given",
+                 {"--prevalence", "1", "48", "13", "2", "37"},
+                 0,
+                 {"PPV at Prevalence (Post-test +)       0.0360     0.0228     0.0564     logit (Mercaldo)",
+                  "Post-test Probability, Negative       0.0005     0.0001     0.0021     logit (Mercaldo)",
+                  "Predictive values at prevalence: 1 % (given)"},
+                 ""},
+        LineCase{"prevalence_of_the_study",
+                 {"48", "13", "2", "37"},
+                 0,
+                 {"PPV at Prevalence (Post-test +)       0.7869     0.6975     0.8554     logit (Mercaldo)",
+                  "Predictive values at prevalence: the study's own, 0.5000"},
+                 ""},
         LineCase{"version", {"--version"}, 0, {"quorvane-cli 1.0.0"}, ""},
         LineCase{"short_help", {"-h"}, 0, {"  -h, --help    this text"}, ""},
         // The interval section stands; the statistics after it overflow.
@@ -227,6 +241,13 @@ TEST(CommandLine, RefusesWhatItCannotRead) {
         EXPECT_TRUE(Contains(r.err, "50 to 99.9")) << level << ": " << r.err;
     }
     EXPECT_EQ(Cli({"--level"}).status, 1);
+    // A prevalence outside 0.01 to 99.99 %, with three decimals, or not a number.
+    for (const char* prevalence : {"0", "100", "0.001", "12.345", "ten", "", "-5"}) {
+        const CliRun r = Cli({"--prevalence", prevalence, "1", "2", "3", "4"});
+        EXPECT_EQ(r.status, 1) << prevalence;
+        EXPECT_TRUE(Contains(r.err, "0.01 to 99.99")) << prevalence << ": " << r.err;
+    }
+    EXPECT_EQ(Cli({"--prevalence", "1", "--prevalence", "2", "1", "2", "3", "4"}).status, 1);
     EXPECT_EQ(Cli({"--proportion-method", "agresti", "1", "2", "3", "4"}).status, 1);
     const CliRun help = Cli({"--help"});
     EXPECT_EQ(help.status, 0);
@@ -304,6 +325,29 @@ TEST(CommandLine, JsonStatesTheLevelAndMethodItComputedWith) {
     EXPECT_TRUE(refused["intervals"].is_null());
     EXPECT_EQ(refused["level"].get<double>(), 90);
     EXPECT_EQ(refused["proportion_method"], "wilson");
+
+    // The prevalence: stated, and applied to the rows at prevalence of one
+    // table and of every batch row alike (and to nothing else).
+    options = {};
+    options.prevalence = 250;
+    const IntervalSection atPrevalence = ComputeIntervals(48, 13, 2, 37, options);
+    const nlohmann::json p = nlohmann::json::parse(Cli({"--json", "--prevalence", "2.5 %", "48", "13", "2", "37"}).out);
+    EXPECT_EQ(p["prevalence"].get<double>(), 2.5);
+    EXPECT_EQ(nlohmann::json::parse(Cli({"--json", "48", "13", "2", "37"}).out)["prevalence"], "study");
+    const CliRun batch = Cli({"--batch", "-", "--json", "--quiet", "--prevalence", "2.5"}, "A,B,C,D\n48,13,2,37\n");
+    const nlohmann::json row = nlohmann::json::parse(batch.out.substr(0, batch.out.find('\n')));
+    for (const char* key : {"ppv_at_prevalence", "npv_at_prevalence", "post_test_negative", "ppv"}) {
+        const std::size_t i = static_cast<std::size_t>(
+            std::find_if(kIntervalRows.begin(), kIntervalRows.end(), [&](const auto& info) { return info.key == std::string(key); }) -
+            kIntervalRows.begin());
+        for (const auto& [field, value] : {std::pair{"estimate", atPrevalence.rows[i].estimate},
+                                           std::pair{"lower", atPrevalence.rows[i].lower},
+                                           std::pair{"upper", atPrevalence.rows[i].upper}}) {
+            EXPECT_EQ(p["intervals"][key][field].get<double>(), value) << key << field;
+            EXPECT_EQ(row["intervals"][key][field].get<double>(), value) << key << field;
+        }
+    }
+    EXPECT_NE(atPrevalence.rows[IntervalIndex("ppv_at_prevalence")].estimate, atPrevalence.rows[IntervalIndex("ppv")].estimate);
 
     const std::string input = "A,B,C,D\n10,5,3,12\n";
     for (const bool exactOr : {false, true}) {
