@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
 #include <QFileInfo>
 #include <QLabel>
 #include <QScrollArea>
@@ -306,30 +305,51 @@ IntervalWindow::IntervalWindow(QWidget* parent) : QDialog(parent) {
     tableLine->setWordWrap(true);
     tableLine->setAccessibleName(QStringLiteral("Table"));
 
-    // The confidence level (90, 95, 99 or any typed from 50 to 99.9) and the
-    // proportions' interval method.
-    levelBox = new QComboBox(content);
-    levelBox->setEditable(true);
-    levelBox->addItems({QStringLiteral("90"), QStringLiteral("95"), QStringLiteral("99")});
-    levelBox->setInsertPolicy(QComboBox::NoInsert);
-    levelBox->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,2}(\\.\\d?)?")), levelBox));
-    levelBox->setMinimumContentsLength(4);
-    levelBox->setAccessibleName(QStringLiteral("Confidence level in per cent"));
-    levelBox->setToolTip(QStringLiteral("The confidence level of every interval: 90, 95, 99, or type one from 50 to 99.9"));
+    // The confidence level (90, 95, 99 or any typed from 50 to 99.9), the
+    // proportions' interval method and the prevalence of the predictive
+    // values at prevalence. The typed boxes take exactly what was typed: no
+    // completion, no validator trimming it; what does not read as a choice is
+    // refused in the note under them.
+    const auto choiceBox = [content](const QStringList& items, const QString& name, const QString& tip) {
+        auto* box = new QComboBox(content);
+        box->setEditable(true);
+        box->addItems(items);
+        box->setInsertPolicy(QComboBox::NoInsert);
+        box->setCompleter(nullptr);
+        box->setMinimumContentsLength(5);
+        box->setAccessibleName(name);
+        box->setToolTip(tip);
+        return box;
+    };
+    levelBox = choiceBox({QStringLiteral("90"), QStringLiteral("95"), QStringLiteral("99")},
+                         QStringLiteral("Confidence level"),
+                         QStringLiteral("The confidence level of every interval in per cent: 90, 95, 99, or type one "
+                                        "from 50 to 99.9"));
     auto* levelLabel = new QLabel(QStringLiteral("Confidence &level (%):"), content);
     levelLabel->setBuddy(levelBox);
     methodBox = new QComboBox(content);
     methodBox->addItem(QString::fromLatin1(ProportionMethodText(ProportionMethod::Wilson)));
     methodBox->addItem(QString::fromLatin1(ProportionMethodText(ProportionMethod::ClopperPearson)));
-    methodBox->setAccessibleName(QStringLiteral("Interval method of the proportions"));
+    methodBox->setAccessibleName(QStringLiteral("Proportion interval method"));
     methodBox->setToolTip(QStringLiteral("Wilson score or Clopper-Pearson exact intervals for the six proportions"));
     auto* methodLabel = new QLabel(QStringLiteral("&Proportions:"), content);
     methodLabel->setBuddy(methodBox);
-    levelNote = new QLabel(QStringLiteral("The level is a per cent from 50 to 99.9 with at most one decimal."), content);
-    levelNote->setStyleSheet(QStringLiteral("color: #c00000"));
-    levelNote->hide();
+    prevalenceBox = choiceBox({QStringLiteral("study"), QStringLiteral("0.1"), QStringLiteral("1"), QStringLiteral("5"),
+                               QStringLiteral("10"), QStringLiteral("25"), QStringLiteral("50")},
+                              QStringLiteral("Prevalence for the predictive values"),
+                              QStringLiteral("The prevalence in per cent (0.01 to 99.99) at which the predictive values "
+                                             "at prevalence are worked out, or study for the table's own"));
+    auto* prevalenceLabel = new QLabel(QStringLiteral("P&revalence (%):"), content);
+    prevalenceLabel->setBuddy(prevalenceBox);
+    entryNote = new QLabel(content);
+    entryNote->setStyleSheet(QStringLiteral("color: #c00000"));
+    entryNote->setWordWrap(true);
+    entryNote->setAccessibleName(QStringLiteral("Entry refused"));
+    entryNote->hide();
     connect(levelBox, &QComboBox::activated, this, [this] { LevelEntered(); });
     connect(levelBox->lineEdit(), &QLineEdit::editingFinished, this, [this] { LevelEntered(); });
+    connect(prevalenceBox, &QComboBox::activated, this, [this] { PrevalenceEntered(); });
+    connect(prevalenceBox->lineEdit(), &QLineEdit::editingFinished, this, [this] { PrevalenceEntered(); });
     connect(methodBox, &QComboBox::activated, this, [this](int index) {
         const auto method = index == 1 ? ProportionMethod::ClopperPearson : ProportionMethod::Wilson;
         if (method == options_.proportions) return;
@@ -351,6 +371,10 @@ IntervalWindow::IntervalWindow(QWidget* parent) : QDialog(parent) {
         for (int c = 1; c <= 3; ++c) m->SetCellAlignment(c, row, Qt::AlignHCenter);
         m->SetCellAlignment(4, row, Qt::AlignLeft);
     }
+
+    sectionNote = new QLabel(content);
+    sectionNote->setWordWrap(true);
+    sectionNote->setAccessibleName(QStringLiteral("Section note"));
 
     plot = new ForestPlot(content);
     plot->setAccessibleName(QStringLiteral("Forest plot"));
@@ -374,8 +398,9 @@ IntervalWindow::IntervalWindow(QWidget* parent) : QDialog(parent) {
     controls->addSpacing(16);
     controls->addWidget(methodLabel);
     controls->addWidget(methodBox);
-    controls->addSpacing(12);
-    controls->addWidget(levelNote, 1);
+    controls->addSpacing(16);
+    controls->addWidget(prevalenceLabel);
+    controls->addWidget(prevalenceBox);
     controls->addStretch();
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -385,11 +410,14 @@ IntervalWindow::IntervalWindow(QWidget* parent) : QDialog(parent) {
     layout->setContentsMargins(8, 8, 8, 8);
     layout->addWidget(tableLine);
     layout->addLayout(controls);
+    layout->addWidget(entryNote);
     layout->addWidget(rg3, 1);
+    layout->addWidget(sectionNote);
     layout->addWidget(plot, 0);
     layout->addLayout(buttons);
     setTabOrder(levelBox, methodBox);
-    setTabOrder(methodBox, rg3);
+    setTabOrder(methodBox, prevalenceBox);
+    setTabOrder(prevalenceBox, rg3);
     setTabOrder(rg3, savePng);
     setTabOrder(savePng, saveSvg);
 
@@ -413,7 +441,8 @@ void IntervalWindow::SetOptions(const IntervalOptions& options) {
     options_ = options;
     levelBox->setEditText(QString::fromStdString(LevelText(options.levelTenths)));
     methodBox->setCurrentIndex(options.proportions == ProportionMethod::ClopperPearson ? 1 : 0);
-    levelNote->hide();
+    prevalenceBox->setEditText(QString::fromStdString(PrevalenceText(options.prevalence)));
+    entryNote->hide();
     ShowLevel(options.levelTenths);
 }
 
@@ -424,18 +453,46 @@ void IntervalWindow::ShowLevel(int levelTenths) {
     rg3->Model()->SetCellText(3, 0, QStringLiteral("Upper ") + level);
 }
 
+bool IntervalWindow::Entered(QComboBox* box, const std::optional<int>& choice, const std::string& inUse,
+                             const QString& hint) {
+    // Return both ends the editing and activates the box: the second time
+    // round the box shows what is in use, and a refusal's note stays.
+    if (box->currentText().toStdString() == inUse) return false;
+    if (!choice) {
+        // Said under the boxes, whole; the box shows again what is in use.
+        entryNote->setText(hint);
+        entryNote->show();
+        box->setEditText(QString::fromStdString(inUse));
+        box->lineEdit()->selectAll();
+        return false;
+    }
+    entryNote->hide();
+    return true;
+}
+
 void IntervalWindow::LevelEntered() {
     const std::optional<int> level = ParseLevel(levelBox->currentText().toStdString());
-    if (!level) {
-        // Said beside the box; the level stays what it was.
-        levelNote->show();
+    if (!Entered(levelBox, level, LevelText(options_.levelTenths),
+                 QStringLiteral("The level is a per cent from 50 to 99.9 with at most one decimal."))) {
         return;
     }
-    levelNote->hide();
     levelBox->setEditText(QString::fromStdString(LevelText(*level)));
     if (*level == options_.levelTenths) return;
     options_.levelTenths = *level;
     ShowLevel(*level);
+    if (optionsChanged_) optionsChanged_(options_);
+}
+
+void IntervalWindow::PrevalenceEntered() {
+    const std::optional<int> prevalence = ParsePrevalence(prevalenceBox->currentText().toStdString());
+    if (!Entered(prevalenceBox, prevalence, PrevalenceText(options_.prevalence),
+                 QStringLiteral("The prevalence is a per cent from 0.01 to 99.99 with at most two decimals, "
+                                "or study for the table's own."))) {
+        return;
+    }
+    prevalenceBox->setEditText(QString::fromStdString(PrevalenceText(*prevalence)));
+    if (*prevalence == options_.prevalence) return;
+    options_.prevalence = *prevalence;
     if (optionsChanged_) optionsChanged_(options_);
 }
 
@@ -490,6 +547,7 @@ void IntervalWindow::SetSection(const std::optional<IntervalSection>& section) {
         m->SetCellText(4, gridRow, row ? QString::fromStdString(MethodText(info, row->note)) : QString());
     }
     if (section) ShowLevel(section->levelTenths);
+    sectionNote->setText(section ? QString::fromStdString(PrevalenceLine(*section)) : QString());
     plot->SetSection(section);
     savePng->setEnabled(section.has_value());
     saveSvg->setEnabled(section.has_value());

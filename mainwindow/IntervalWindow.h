@@ -6,6 +6,7 @@
 #include <functional>
 #include <array>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -102,10 +103,10 @@ public:
     void SetTable(const std::array<QString, 4>& counts, const IntervalSection* section, const QString& problem);
     void SetSection(const std::optional<IntervalSection>& section);
     void SetSaveDialog(SaveDialog dialog) { saveDialog_ = std::move(dialog); }
-    // The level and method the controls show (nothing is handed on).
+    // The level, method and prevalence the controls show (nothing is handed on).
     void SetOptions(const IntervalOptions& options);
     const IntervalOptions& Options() const { return options_; }
-    // Called when the user chooses another level or method.
+    // Called when the user chooses another level, method or prevalence.
     void SetOptionsChanged(std::function<void(const IntervalOptions&)> handler) { optionsChanged_ = std::move(handler); }
     // The size its content needs at least (the grid showing some of its
     // rows), and the size that shows every row.
@@ -118,15 +119,21 @@ public:
     QLabel* tableLine;
     QComboBox* levelBox;
     QComboBox* methodBox;
-    QLabel* levelNote;  // says why a typed level was not taken
+    QComboBox* prevalenceBox;
+    QLabel* entryNote;  // says why a typed level or prevalence was not taken
     ResultGrid* rg3;
+    QLabel* sectionNote;  // the prevalence of the predictive values at prevalence
     ForestPlot* plot;
     QPushButton* savePng;
     QPushButton* saveSvg;
 
 private:
     void Save(bool svg);
+    // Whether a typed choice reads as one; if not, says so with `hint` and
+    // puts the choice in use back in the box.
+    bool Entered(QComboBox* box, const std::optional<int>& choice, const std::string& inUse, const QString& hint);
     void LevelEntered();
+    void PrevalenceEntered();
     void ShowLevel(int levelTenths);  // the title and the limits' headers
 
     SaveDialog saveDialog_;

@@ -126,8 +126,8 @@ MainWindow::MainWindow(QWidget* parent)
       helpOpener_([this](const QString& path) { return OpenWithDesktop(path); }),
       helpFallbacks_{QCoreApplication::applicationDirPath(),
                      QStringLiteral(QUORVANE_DATA_DIR)} {
-    const IntervalOptions remembered = RememberedIntervalling();
-    presenter_.SetIntervalling(remembered.levelTenths, remembered.proportions);
+    const IntervalOptions remembered = RememberedIntervalChoices();
+    presenter_.SetIntervalChoices(remembered);
     setWindowTitle(QStringLiteral(
         "TABRIX v.3.2a - Dichotomous Relationships and Decision Table Statistics"));
     // The designed surface, in a scroll area: it scrolls only on a screen
@@ -639,8 +639,8 @@ void MainWindow::IntervalsClick() {
     if (first) {
         intervalWindow_ = new IntervalWindow(this);
         intervalWindow_->setWindowFlag(Qt::Window);
-        intervalWindow_->SetOptions(presenter_.Intervalling());
-        intervalWindow_->SetOptionsChanged([this](const IntervalOptions& o) { IntervallingChanged(o); });
+        intervalWindow_->SetOptions(presenter_.IntervalChoices());
+        intervalWindow_->SetOptionsChanged([this](const IntervalOptions& o) { IntervalChoicesChanged(o); });
     }
     intervalWindow_->SetTable(intervalCounts_, intervals_.get(), intervalProblem_);
     if (first) {
@@ -657,17 +657,17 @@ void MainWindow::IntervalsClick() {
     intervalWindow_->activateWindow();
 }
 
-void MainWindow::IntervallingChanged(const IntervalOptions& options) {
-    presenter_.SetIntervalling(options.levelTenths, options.proportions);
-    RememberIntervalling(options);
+void MainWindow::IntervalChoicesChanged(const IntervalOptions& options) {
+    presenter_.SetIntervalChoices(options);
+    RememberIntervalChoices(options);
     if (const auto section = presenter_.RecomputeIntervals()) reportData_.SetIntervals(section);
     if (intervalWindow_) {
-        intervalWindow_->SetOptions(presenter_.Intervalling());
+        intervalWindow_->SetOptions(presenter_.IntervalChoices());
         intervalWindow_->SetTable(intervalCounts_, intervals_.get(), intervalProblem_);
     }
 }
 
-IntervalOptions RememberedIntervalling() {
+IntervalOptions RememberedIntervalChoices() {
     IntervalOptions o;
     const QSettings settings;
     if (const auto level = ParseLevel(settings.value(QStringLiteral("intervals/level")).toString().toStdString())) {
@@ -677,14 +677,19 @@ IntervalOptions RememberedIntervalling() {
         QLatin1String(ProportionMethodKey(ProportionMethod::ClopperPearson))) {
         o.proportions = ProportionMethod::ClopperPearson;
     }
+    if (const auto prevalence =
+            ParsePrevalence(settings.value(QStringLiteral("intervals/prevalence")).toString().toStdString())) {
+        o.prevalence = *prevalence;
+    }
     return o;
 }
 
-void RememberIntervalling(const IntervalOptions& options) {
+void RememberIntervalChoices(const IntervalOptions& options) {
     QSettings settings;
     settings.setValue(QStringLiteral("intervals/level"), QString::fromStdString(LevelText(options.levelTenths)));
     settings.setValue(QStringLiteral("intervals/proportion_method"),
                       QString::fromLatin1(ProportionMethodKey(options.proportions)));
+    settings.setValue(QStringLiteral("intervals/prevalence"), QString::fromStdString(PrevalenceText(options.prevalence)));
 }
 
 }  // namespace quorvane

@@ -75,8 +75,8 @@ public:
     // The level and proportion method chosen in the interval window:
     // remembered for the next start, and the last accepted table's section
     // computed again with them (the interval window and the report show it).
-    void IntervallingChanged(const IntervalOptions& options);
-    const IntervalOptions& Intervalling() const { return presenter_.Intervalling(); }
+    void IntervalChoicesChanged(const IntervalOptions& options);
+    const IntervalOptions& IntervalChoices() const { return presenter_.IntervalChoices(); }
 
     // WindowOps
     std::string EntryText(Edit entry) override;
@@ -158,7 +158,7 @@ private:
 
 // The interval level and proportion method remembered from the last run
 // (QSettings; the defaults when none or unreadable), and remembering them.
-IntervalOptions RememberedIntervalling();
-void RememberIntervalling(const IntervalOptions& options);
+IntervalOptions RememberedIntervalChoices();
+void RememberIntervalChoices(const IntervalOptions& options);
 
 }  // namespace quorvane

@@ -46,11 +46,13 @@ public:
     // measure the rest without it).
     void SetIntervals(bool on) { options_.intervals = on; }
 
-    // The level and proportion method of the interval section.
-    const IntervalOptions& Intervalling() const { return options_.interval; }
-    void SetIntervalling(int levelTenths, ProportionMethod proportions) {
-        options_.interval.levelTenths = levelTenths;
-        options_.interval.proportions = proportions;
+    // The user's choices for the interval section: the level, the
+    // proportions' method and the prevalence (the rows stay all).
+    const IntervalOptions& IntervalChoices() const { return options_.interval; }
+    void SetIntervalChoices(const IntervalOptions& choices) {
+        options_.interval.levelTenths = choices.levelTenths;
+        options_.interval.proportions = choices.proportions;
+        options_.interval.prevalence = choices.prevalence;
     }
     // The section of the last table whose counts were accepted, computed
     // again at the current level and method; null when none was. When that

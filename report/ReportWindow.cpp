@@ -280,6 +280,8 @@ void ReportWindow::FormActivate() {
         breakBefore.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
         heading.setBlockFormat(breakBefore);
         IntervalTable(*section);
+        const std::string prevalence = PrevalenceLine(*section);
+        if (!prevalence.empty()) AppendParagraph(QString::fromStdString(prevalence), rs::NormalText, rs::Left);
     }
     ReportTable = nullptr;
     building_ = nullptr;

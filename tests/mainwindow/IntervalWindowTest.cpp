@@ -219,22 +219,59 @@ TEST(IntervalWindow, LevelAndMethodRecomputeTheSectionAndAreRemembered) {
         EXPECT_TRUE(text.contains("font-family=\"Calibri, Carlito, 'Liberation Sans', Arial, sans-serif\""));
         EXPECT_FALSE(text.contains("font-family=\"Calibri\""));
 
-        // Refused levels leave everything as it was; one decimal is fine.
-        for (const char* bad : {"30", "99.", ""}) {
-            typeLevel(bad);
-            EXPECT_TRUE(iw->levelNote->isVisibleTo(iw)) << bad;
-            EXPECT_EQ(f.Intervalling().levelTenths, 990) << bad;
+        // Refused levels leave everything as it was, the box shows the level
+        // in use again and the hint is whole; nothing typed is completed or
+        // cut to something else ("9" is not 90, "99.95" not 99.9, a letter
+        // not the first item).
+        const auto typeInto = [](QComboBox* box, const char* text) {
+            box->lineEdit()->selectAll();
+            QTest::keyClick(box->lineEdit(), Qt::Key_Delete);
+            QTest::keyClicks(box->lineEdit(), text);
+            QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+        };
+        for (const char* bad : {"30", "99.", "", "x", "9", "99.95", "100"}) {
+            typeInto(iw->levelBox, bad);
+            EXPECT_TRUE(iw->entryNote->isVisibleTo(iw)) << bad;
+            EXPECT_EQ(iw->entryNote->text(), "The level is a per cent from 50 to 99.9 with at most one decimal.");
+            EXPECT_LE(iw->entryNote->heightForWidth(iw->entryNote->width()), iw->entryNote->height()) << "cut";
+            EXPECT_EQ(iw->levelBox->currentText(), "99") << bad;
+            EXPECT_EQ(f.IntervalChoices().levelTenths, 990) << bad;
+            EXPECT_EQ(RememberedIntervalChoices().levelTenths, 990) << bad;
             EXPECT_EQ(iw->windowTitle(), "Interval Estimates and Exact Tests (99%)") << bad;
         }
+        // The prevalence: applied to the rows at prevalence alone, refused
+        // like the level, remembered.
+        constexpr int kPpvAt = static_cast<int>(IntervalIndex("ppv_at_prevalence"));
+        const QString studyPpv = Cell(iw, 1, kPpvAt);
+        EXPECT_EQ(studyPpv, Cell(iw, 1, static_cast<int>(IntervalIndex("ppv")))) << "the study's own prevalence";
+        typeInto(iw->prevalenceBox, "1");
+        IntervalOptions atOne = f.IntervalChoices();
+        ASSERT_EQ(atOne.prevalence, 100);
+        const IntervalSection one = ComputeIntervals(10, 5, 3, 12, atOne);
+        EXPECT_EQ(Cell(iw, 1, kPpvAt).toStdString(),
+                  IntervalText(kIntervalRows[kPpvAt], one.rows[kPpvAt].estimate, false).String());
+        EXPECT_NE(Cell(iw, 1, kPpvAt), studyPpv);
+        for (const char* bad : {"0", "100", "0.001", "ten"}) {
+            typeInto(iw->prevalenceBox, bad);
+            EXPECT_TRUE(iw->entryNote->isVisibleTo(iw)) << bad;
+            EXPECT_TRUE(iw->entryNote->text().startsWith("The prevalence is a per cent from 0.01 to 99.99")) << bad;
+            EXPECT_EQ(iw->prevalenceBox->currentText(), "1") << bad;
+            EXPECT_EQ(f.IntervalChoices().prevalence, 100) << bad;
+        }
+        EXPECT_EQ(RememberedIntervalChoices().prevalence, 100);
+        typeInto(iw->prevalenceBox, "Study");
+        EXPECT_FALSE(iw->entryNote->isVisibleTo(iw));
+        EXPECT_EQ(iw->prevalenceBox->currentText(), "study");
+        EXPECT_EQ(Cell(iw, 1, kPpvAt), studyPpv);
         // After refused counts a new level shows nothing for them.
         {
             ModalAnswer ok([](QWidget* box) { ClickButton(box, "OK"); });
             ComputeTable(f, "-5", "5", "3", "12");
         }
         typeLevel("97.5");
-        EXPECT_FALSE(iw->levelNote->isVisibleTo(iw));
+        EXPECT_FALSE(iw->entryNote->isVisibleTo(iw));
         EXPECT_EQ(iw->windowTitle(), "Interval Estimates and Exact Tests (97.5%)");
-        EXPECT_EQ(f.Intervalling().levelTenths, 975);
+        EXPECT_EQ(f.IntervalChoices().levelTenths, 975);
         EXPECT_TRUE(iw->tableLine->text().contains("refused")) << iw->tableLine->text().toStdString();
         EXPECT_EQ(Cell(iw, 1, 0), "");
         iw->close();
@@ -242,16 +279,16 @@ TEST(IntervalWindow, LevelAndMethodRecomputeTheSectionAndAreRemembered) {
     // The next start takes up the choice, in the computation and the window.
     AppWindows again;
     again.ShowMain();
-    EXPECT_EQ(again.mainWindow.Intervalling().levelTenths, 975);
-    EXPECT_EQ(again.mainWindow.Intervalling().proportions, ProportionMethod::ClopperPearson);
+    EXPECT_EQ(again.mainWindow.IntervalChoices().levelTenths, 975);
+    EXPECT_EQ(again.mainWindow.IntervalChoices().proportions, ProportionMethod::ClopperPearson);
     ComputeTable(again.mainWindow, "10", "5", "3", "12");
     again.mainWindow.IntervalsClick();
     IntervalWindow* iw = again.mainWindow.IntervalsWindow();
     EXPECT_EQ(iw->levelBox->currentText(), "97.5");
     EXPECT_EQ(iw->methodBox->currentText(), "Clopper-Pearson exact");
     EXPECT_EQ(Cell(iw, 4, 0), "Clopper-Pearson exact");
-    again.mainWindow.IntervallingChanged(IntervalOptions{});  // the next test starts from the defaults
-    EXPECT_EQ(RememberedIntervalling().levelTenths, kDefaultLevelTenths);
+    again.mainWindow.IntervalChoicesChanged(IntervalOptions{});  // the next test starts from the defaults
+    EXPECT_EQ(RememberedIntervalChoices().levelTenths, kDefaultLevelTenths);
 }
 
 // The risk difference has its own panel; the conditional odds ratios stand

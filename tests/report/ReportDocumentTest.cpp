@@ -97,8 +97,10 @@ TEST(ReportDocument, HasTheDateTitleAndThreeTablesInOrder) {
     ExpectParagraph(items[12], " ", rs::NormalText, rs::Left);
     ExpectParagraph(items[13], "Interval Estimates and Exact Tests (95% confidence)", rs::Black11Bold, rs::Left);
     ExpectTable(items[14], kIntervalRowCount + 1, 5);
+    ASSERT_GE(items.size(), 16u);
+    ExpectParagraph(items[15], "Predictive values at prevalence: the study's own, 0.4333", rs::NormalText, rs::Left);
     // Nothing but the empty paragraph every document ends with.
-    for (std::size_t i = 15; i < items.size(); ++i) {
+    for (std::size_t i = 16; i < items.size(); ++i) {
         const auto* p = std::get_if<Paragraph>(&items[i]);
         ASSERT_NE(p, nullptr);
         EXPECT_TRUE(p->text.isEmpty());
@@ -395,7 +397,7 @@ TEST(ReportDocument, IntervalTableShowsTheSectionOfTheSameComputation) {
     IntervalOptions chosen;
     chosen.levelTenths = 990;
     chosen.proportions = ProportionMethod::ClopperPearson;
-    f.w.mainWindow.IntervallingChanged(chosen);
+    f.w.mainWindow.IntervalChoicesChanged(chosen);
     const QTextDocument& doc = f.Build();
     t = Tables(doc)[3];
     EXPECT_EQ(CellParagraph(t, 0, 2).text, "Lower 99%");
@@ -405,7 +407,7 @@ TEST(ReportDocument, IntervalTableShowsTheSectionOfTheSameComputation) {
     const IntervalSection expected = ComputeIntervals(0, 5, 3, 12, chosen);
     EXPECT_EQ(CellParagraph(t, 1, 3).text, QString::fromStdString(IntervalText(kIntervalRows[0], expected.rows[0].upper, true).String()));
     EXPECT_EQ(CellParagraph(t, 11, 1).text, " -0.2308") << "the same table";
-    f.w.mainWindow.IntervallingChanged(IntervalOptions{});  // the next test starts from the defaults
+    f.w.mainWindow.IntervalChoicesChanged(IntervalOptions{});  // the next test starts from the defaults
 }
 
 // The report reads its source and nothing else: here a source filled by
