@@ -121,8 +121,14 @@ std::optional<std::vector<Column>> ChooseColumns(const ColumnChoice& choice,
                 {name, ColumnKind::Passed, static_cast<std::uint32_t>(pass - passNames.begin())});
             continue;
         }
+        // An older name of a shared statistic finds its column, written under
+        // the name the script asked for.
+        std::string_view key = name;
+        for (const KeyAlias& alias : kKeyAliases) {
+            if (alias.older == name) key = alias.key;
+        }
         const auto it =
-            std::find_if(data.begin(), data.end(), [&](const Column& c) { return c.name == name; });
+            std::find_if(data.begin(), data.end(), [&](const Column& c) { return c.name == key; });
         if (it == data.end()) {
             std::string valid;
             const auto list = [&valid](const std::string& n) {
@@ -142,6 +148,7 @@ std::optional<std::vector<Column>> ChooseColumns(const ColumnChoice& choice,
             return std::nullopt;
         }
         chosen.push_back(*it);
+        chosen.back().name = name;
     }
     return chosen;
 }

@@ -14,16 +14,6 @@ namespace {
 constexpr const char* kCellLetters[] = {"A", "B", "C", "D"};
 constexpr const char* kExpectedNames[] = {"expected_a", "expected_b", "expected_c", "expected_d"};
 
-// An interval row whose estimate is a grid statistic under the same key
-// (kSharedKeys): the grid's column stands for both, and the interval row
-// adds only its limits.
-bool EstimateIsAGridStatistic(const IntervalRowInfo& info) {
-    for (const std::string_view shared : kSharedKeys) {
-        if (shared == info.key) return true;
-    }
-    return false;
-}
-
 std::vector<Column> MakeDataColumns() {
     std::vector<Column> c;
     const auto add = [&c](std::string name, ColumnKind kind, std::size_t index = 0) {
@@ -40,12 +30,15 @@ std::vector<Column> MakeDataColumns() {
     for (std::size_t i = 0; i < kGridRows.size(); ++i) {
         const GridRowInfo& g = kGridRows[i];
         add(g.key, ColumnKind::Value, i);
-        if (g.canBeWord) add(std::string(g.key) + "_word", ColumnKind::Word, i);
+        // A shared statistic keeps the interval row's word column.
+        if (g.canBeWord || IsSharedKey(g.key)) add(std::string(g.key) + "_word", ColumnKind::Word, i);
         if (g.probability != ProbabilityRule::None) add(std::string(g.key) + "_p", ColumnKind::Probability, i);
     }
     for (std::size_t i = 0; i < kIntervalRows.size(); ++i) {
         const IntervalRowInfo& info = kIntervalRows[i];
-        const bool own = !EstimateIsAGridStatistic(info);
+        // A statistic shared with a grid (kSharedKeys) has the grid's value
+        // and word columns; its interval row adds only its limits.
+        const bool own = !IsSharedKey(info.key);
         if (own) add(info.key, ColumnKind::Estimate, i);
         if (HasInterval(info)) {
             add(std::string(info.key) + "_lower", ColumnKind::Lower, i);

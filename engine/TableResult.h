@@ -26,8 +26,9 @@ inline constexpr double kNotComputed = std::numeric_limits<double>::quiet_NaN();
 // the grid's value is the interval row's estimate (the data write it once).
 // Every other key stands in one of the two tables only, and once: a new row
 // whose key another row has does not compile.
-inline constexpr std::string_view kSharedKeys[] = {"sensitivity", "specificity", "kappa"};
-consteval bool IsSharedKey(std::string_view key) {
+inline constexpr std::string_view kSharedKeys[] = {"sensitivity", "specificity", "kappa", "ppv",
+                                                   "npv",         "accuracy",    "prevalence"};
+constexpr bool IsSharedKey(std::string_view key) {
     for (const std::string_view shared : kSharedKeys) {
         if (key == shared) return true;
     }
@@ -56,6 +57,35 @@ consteval bool KeysAreUnique() {
     return true;
 }
 static_assert(KeysAreUnique(), "a key names two rows: give it a name of its own, or declare it in kSharedKeys");
+
+// The names the data gave four shared statistics before they were declared
+// once under their interval row's key. A script's --columns may still name
+// them (the column then carries the older name); every other output uses
+// the key. The odds ratio and relative risk of the grid are not among them:
+// `odds_ratio` and `relative_risk` are AD/(BC) and (A/(A+B))/(C/(C+D)) as
+// they are, while `dor` and `rr` add 0.5 to every count when one is zero
+// (the centres of their log-scale intervals).
+struct KeyAlias {
+    std::string_view older;
+    std::string_view key;
+};
+inline constexpr KeyAlias kKeyAliases[] = {{"positive_predictive", "ppv"},
+                                           {"negative_predictive", "npv"},
+                                           {"overall_accuracy", "accuracy"},
+                                           {"base_rate", "prevalence"}};
+consteval bool AliasesNameSharedKeys() {
+    for (const KeyAlias& a : kKeyAliases) {
+        if (!IsSharedKey(a.key)) return false;
+        for (const GridRowInfo& g : kGridRows) {
+            if (a.older == g.key) return false;
+        }
+        for (const IntervalRowInfo& r : kIntervalRows) {
+            if (a.older == r.key) return false;
+        }
+    }
+    return true;
+}
+static_assert(AliasesNameSharedKeys(), "an older name stands for a shared key and names nothing else");
 
 enum class Outcome : std::uint8_t {
     Complete,    // every statistic computed

@@ -24,9 +24,9 @@ constexpr std::size_t kYuleQ = GridIndex("yule_q");
 // The rows of each stage, in the order the window shows them.
 constexpr std::size_t kRates[] = {GridIndex("sensitivity"),         GridIndex("selection_ratio"),
                                   GridIndex("sensitivity_quality"), GridIndex("specificity"),
-                                  GridIndex("specificity_quality"), GridIndex("positive_predictive"),
-                                  GridIndex("negative_predictive"), GridIndex("overall_accuracy")};
-constexpr std::size_t kCoefficients[] = {GridIndex("base_rate"), GridIndex("ioc"),     GridIndex("rioc"),
+                                  GridIndex("specificity_quality"), GridIndex("ppv"),
+                                  GridIndex("npv"), GridIndex("accuracy")};
+constexpr std::size_t kCoefficients[] = {GridIndex("prevalence"), GridIndex("ioc"),     GridIndex("rioc"),
                                          GridIndex("phi"),       GridIndex("phi_over_phi_max"),
                                          GridIndex("jaccard"),   GridIndex("g_index"), GridIndex("kappa"),
                                          GridIndex("bennett_b")};
@@ -200,11 +200,11 @@ void ResultPresenter::Keep(const TableResult& r) {
     keep(s.SensitivityQuality, shown(GridIndex("sensitivity_quality")));
     keep(s.Specificity, shown(GridIndex("specificity")));
     keep(s.SpecificityQuality, shown(GridIndex("specificity_quality")));
-    keep(s.PositivePredictive, shown(GridIndex("positive_predictive")));
-    keep(s.NegativePredictive, shown(GridIndex("negative_predictive")));
-    keep(s.OverallAccuracy, shown(GridIndex("overall_accuracy")));
+    keep(s.PositivePredictive, shown(GridIndex("ppv")));
+    keep(s.NegativePredictive, shown(GridIndex("npv")));
+    keep(s.OverallAccuracy, shown(GridIndex("accuracy")));
 
-    keep(s.BaseRate, shown(GridIndex("base_rate")));
+    keep(s.BaseRate, shown(GridIndex("prevalence")));
     keep(s.ChanceAccuracy, w.chanceAccuracy);
     keep(s.Ioc, shown(GridIndex("ioc")));
     keep(s.Rioc, shown(GridIndex("rioc")));

@@ -29,8 +29,12 @@ using namespace quorvane::cli;
 std::string g_text;
 std::optional<IntervalSection> g_section;  // of the last table computed, for its plot
 
+// The prevalence of the predictive values at prevalence (quorvane_set_prevalence).
+int g_prevalence = kStudyPrevalence;
+
 IntervalOptions IntervalsOf(int levelTenths, int clopperPearson) {
     IntervalOptions o;
+    o.prevalence = g_prevalence;
     o.levelTenths = std::clamp(levelTenths, kLowestLevelTenths, kHighestLevelTenths);
     o.proportions =
         clopperPearson != 0 ? ProportionMethod::ClopperPearson : ProportionMethod::Wilson;
@@ -201,6 +205,17 @@ EMSCRIPTEN_KEEPALIVE const char* quorvane_plot(double left, double right, double
 // is no level.
 EMSCRIPTEN_KEEPALIVE int quorvane_parse_level(const char* text) {
     return ParseLevel(text).value_or(-1);
+}
+
+// A prevalence as typed: hundredths of a per cent, 0 for "study", -1 when it
+// is none.
+EMSCRIPTEN_KEEPALIVE int quorvane_parse_prevalence(const char* text) {
+    return ParsePrevalence(text).value_or(-1);
+}
+
+// The prevalence every later computation uses (the command line's --prevalence).
+EMSCRIPTEN_KEEPALIVE void quorvane_set_prevalence(int hundredths) {
+    g_prevalence = hundredths >= kLowestPrevalence && hundredths <= kHighestPrevalence ? hundredths : kStudyPrevalence;
 }
 
 // The row tables as JSON: the grids' rows (key, label, place, layout, colour

@@ -21,6 +21,6 @@ em++ -std=c++20 -O2 -fwasm-exceptions -DFMT_HEADER_ONLY -include web/compat/Comp
   -isystem "$inc" -I. "${sources[@]}" \
   -sMODULARIZE=1 -sEXPORT_NAME=QuorvaneModule -sENVIRONMENT=web,worker,node -sSINGLE_FILE=1 \
   -sALLOW_MEMORY_GROWTH=1 -sPRINTF_LONG_DOUBLE=1 -sFILESYSTEM=0 \
-  -sEXPORTED_FUNCTIONS=_quorvane_compute,_quorvane_plot,_quorvane_rows,_quorvane_batch,_quorvane_parse_level,_malloc,_free \
+  -sEXPORTED_FUNCTIONS=_quorvane_compute,_quorvane_plot,_quorvane_rows,_quorvane_batch,_quorvane_parse_level,_quorvane_parse_prevalence,_quorvane_set_prevalence,_malloc,_free \
   -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,stringToUTF8,lengthBytesUTF8 \
   -o "$out"

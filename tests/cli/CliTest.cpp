@@ -221,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"PPV at Prevalence (Post-test +)       0.7869     0.6975     0.8554     logit (Mercaldo)",
                   "Predictive values at prevalence: the study's own, 0.5000"},
                  ""},
-        LineCase{"version", {"--version"}, 0, {"quorvane-cli 1.0.0"}, ""},
+        LineCase{"version", {"--version"}, 0, {"quorvane-cli 1.1.0"}, ""},
         LineCase{"short_help", {"-h"}, 0, {"  -h, --help    this text"}, ""},
         // The interval section stands; the statistics after it overflow.
         LineCase{"huge_counts", {"1e300", "1", "1", "1e300"}, 3,
@@ -905,7 +905,7 @@ std::map<std::string, Cell> ExpectedColumns(const std::array<std::string, 4>& gi
     // (exact for these counts), so that no agreement is exactly 0.
     const long double observed = (A + D) * N, chance = R1 * C1 + R2 * C2;
     put("kappa", (observed - chance) / (N * N - chance));
-    put("base_rate", C1 / N);
+    put("prevalence", C1 / N);
     put("ioc", (observed - chance) / (N * N) * 100);
     const long double best = (std::min(R1, C1) + std::min(R2, C2)) * N;
     put("rioc", (observed - chance) / (best - chance) * 100);
@@ -914,10 +914,10 @@ std::map<std::string, Cell> ExpectedColumns(const std::array<std::string, 4>& gi
     put("sensitivity_quality", atLeastZero((A * N - R1 * C1) / (C1 * R2)));
     put("specificity", D / C2);
     put("specificity_quality", atLeastZero((D * N - R2 * C2) / (C2 * R1)));
-    put("positive_predictive", A / R1);
-    put("negative_predictive", D / R2);
+    put("ppv", A / R1);
+    put("npv", D / R2);
     put("selection_ratio", R1 / N);
-    put("overall_accuracy", (A + D) / N);
+    put("accuracy", (A + D) / N);
     put("relative_risk", (A / R1) / (C / R2), "Infinite");
     put("odds_predicted", A / B, "No Odds");
     put("odds_not_predicted", C / D, "No Odds");
@@ -1217,8 +1217,8 @@ TEST(Batch, DataCarryAStatisticWhereverItIsDefined) {
                             Expect{1, "dor_lower", "0.17324559253430374"},  // exp(-z sqrt(4/5))
                             Expect{2, "outcome", "error"}, Expect{2, "stage", "chi_square"},
                             Expect{2, "sensitivity", "0"}, Expect{2, "sensitivity_lower", "0"},
-                            Expect{2, "specificity", "1"}, Expect{2, "negative_predictive", "0.2894736842105263"},
-                            Expect{2, "positive_predictive", ""}, Expect{2, "odds_ratio", ""},
+                            Expect{2, "specificity", "1"}, Expect{2, "npv", "0.2894736842105263"},
+                            Expect{2, "ppv", ""}, Expect{2, "ppv_word", "n/a"}, Expect{2, "odds_ratio", ""},
                             Expect{2, "odds_ratio_word", "n/a"}, Expect{2, "pearson_chi_square", ""}}) {
         EXPECT_EQ(column(e.row, e.name), e.csv) << "row " << e.row << " " << e.name;
     }
@@ -1234,11 +1234,36 @@ TEST(Batch, DataCarryAStatisticWhereverItIsDefined) {
             }
         }
         for (const auto& [grid, interval] : {std::pair{"kappa", "kappa"}, {"sensitivity", "sensitivity"},
-                                             {"positive_predictive", "ppv"}, {"overall_accuracy", "accuracy"},
-                                             {"base_rate", "prevalence"}, {"phi", "mcc"}}) {
+                                             {"ppv", "ppv"}, {"accuracy", "accuracy"},
+                                             {"prevalence", "prevalence"}, {"phi", "mcc"}}) {
             EXPECT_EQ(line["statistics"][grid]["value"], line["intervals"][interval]["estimate"]) << grid;
         }
     }
+}
+
+// A statistic stands once in the data, under its key; the older names scripts
+// asked for by --columns still find it, under the name they asked for.
+TEST(Batch, OlderNamesOfAStatisticStillFindIt) {
+    const std::string input = "id,A,B,C,D\nr,10,5,3,20\n";
+    const auto header = CsvRecords(Cli({"--batch", "-", "--quiet"}, input).out)[0];
+    for (const char* older : {"positive_predictive", "negative_predictive", "overall_accuracy", "base_rate"}) {
+        EXPECT_EQ(std::count(header.begin(), header.end(), older), 0) << older;
+    }
+    for (const char* key : {"ppv", "ppv_lower", "ppv_word", "npv", "accuracy", "prevalence", "prevalence_upper"}) {
+        EXPECT_EQ(std::count(header.begin(), header.end(), key), 1) << key;
+    }
+    const CliRun asked = Cli({"--batch", "-", "--quiet", "--columns",
+                              "id,positive_predictive,ppv,negative_predictive,overall_accuracy,base_rate"},
+                             input);
+    ASSERT_EQ(asked.status, 0) << asked.err;
+    const auto records = CsvRecords(asked.out);
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0], (std::vector<std::string>{"id", "positive_predictive", "ppv", "negative_predictive",
+                                                    "overall_accuracy", "base_rate"}));
+    // 10/15, 20/23, 30/38, 13/38.
+    EXPECT_EQ(records[1], (std::vector<std::string>{"r", "0.6666666666666666", "0.6666666666666666",
+                                                    "0.8695652173913043", "0.7894736842105263",
+                                                    "0.34210526315789475"}));
 }
 
 // Pass-through fields with bytes that are not UTF-8 (an invalid byte, a NUL,

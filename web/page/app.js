@@ -11,16 +11,19 @@ const CELLS = ['a', 'b', 'c', 'd'];
 const ZERO_CAPTIONS = [' !! WARNING !! Cell A = 0 ', ' !! WARNING !!  Cell B = 0 ', ' !! WARNING !!  Cell C = 0 ',
                        ' !! WARNING !!  Cell D = 0 '];
 const LEVEL_HINT = 'A per cent from 50 to 99.9 with at most one decimal; Enter applies it.';
-const STORE = { level: 'quorvane.level', method: 'quorvane.method' };
+const PREVALENCE_HINT = 'A per cent from 0.01 to 99.99 with at most two decimals, or study for the table\'s own; Enter applies it.';
+const STORE = { level: 'quorvane.level', method: 'quorvane.method', prevalence: 'quorvane.prevalence' };
 
 performance.mark('quorvane-script');
 const engine = await globalThis.QuorvaneModule();
 performance.mark('quorvane-engine');
 const call = (name, types, args) => engine.ccall(name, 'string', types, args);
 const parseLevel = (text) => engine.ccall('quorvane_parse_level', 'number', ['string'], [text]);
+const parsePrevalence = (text) => engine.ccall('quorvane_parse_prevalence', 'number', ['string'], [text]);
+const usePrevalence = (hundredths) => engine.ccall('quorvane_set_prevalence', null, ['number'], [hundredths]);
 const rows = JSON.parse(call('quorvane_rows', [], []));
 
-const state = { levelTenths: 950, method: 'wilson', result: null, counts: null, reportDate: null };
+const state = { levelTenths: 950, method: 'wilson', prevalence: 0, result: null, counts: null, reportDate: null };
 
 // ---------------------------------------------------------------------------
 // Grids from the row tables
@@ -87,18 +90,35 @@ function readSettings() {
   state.method = method === 'clopper-pearson' ? 'clopper-pearson' : 'wilson';
   $('level').value = levelText(state.levelTenths);
   $('method').value = state.method;
+  const prevalence = parsePrevalence(fragment.get('prevalence') ?? localStorage.getItem(STORE.prevalence) ?? 'study');
+  state.prevalence = prevalence > 0 ? prevalence : 0;
+  usePrevalence(state.prevalence);
+  $('prevalence').value = prevalenceText(state.prevalence);
   const counts = CELLS.map((c) => fragment.get(c));
   if (counts.every((c) => c !== null)) CELLS.forEach((c, i) => { $(`count-${c}`).value = counts[i]; });
   return counts.every((c) => c !== null);
 }
 
 function levelText(tenths) { return tenths % 10 === 0 ? String(tenths / 10) : (tenths / 10).toFixed(1); }
+// "study", "10", "0.05" from hundredths of a per cent.
+function prevalenceText(hundredths) {
+  return hundredths === 0 ? 'study' : String(Number((hundredths / 100).toFixed(2)));
+}
+// The line under the interval table: the prevalence the rows at prevalence use.
+function prevalenceLine(r) {
+  const row = r.intervals?.ppv_at_prevalence;
+  if (!row) return '';
+  if (r.prevalence !== 'study') return `Predictive values at prevalence: ${r.prevalence} % (given)`;
+  const study = r.intervals.prevalence?.texts.estimate.trim();
+  return `Predictive values at prevalence: the study's own${study && study !== 'n/a' ? `, ${study}` : ''}`;
+}
 
 function writeFragment() {
   const p = new URLSearchParams();
   CELLS.forEach((c) => p.set(c, $(`count-${c}`).value));
   p.set('level', levelText(state.levelTenths));
   if (state.method !== 'wilson') p.set('method', state.method);
+  if (state.prevalence !== 0) p.set('prevalence', prevalenceText(state.prevalence));
   history.replaceState(null, '', `#${p.toString()}`);
 }
 
@@ -173,6 +193,7 @@ function showIntervals(r) {
     }
     tr.cells[4].textContent = row ? row.method : '';
   }
+  $('prevalence-line').textContent = prevalenceLine(r);
   drawPlot(r);
 }
 
@@ -274,6 +295,8 @@ function renderReport() {
     });
     parts.push(`<table><caption>Interval Estimates and Exact Tests (${level} confidence)</caption>` +
                `<tr><th>Statistic</th><th>Estimate</th><th>Lower ${level}</th><th>Upper ${level}</th><th>Method</th></tr>${body.join('')}</table>`);
+    const line = prevalenceLine(r);
+    if (line) parts.push(`<p>${esc(line)}</p>`);
   }
   $('report-body').innerHTML = parts.join('');
 }
@@ -379,7 +402,7 @@ async function startBatch() {
         $('batch-status').textContent = `${done} of ${total} rows`;
         if (done >= total) finish(); else give(worker);
       };
-      worker.postMessage({ setup: { text, levelTenths: state.levelTenths, method, exactOr, columns } });
+      worker.postMessage({ setup: { text, levelTenths: state.levelTenths, method, prevalence: state.prevalence, exactOr, columns } });
     }
     batch.finish = finish;
   });
@@ -421,6 +444,23 @@ function applyLevel() {
   if (state.result) compute();
 }
 
+function applyPrevalence() {
+  const hundredths = parsePrevalence($('prevalence').value);
+  if (hundredths < 0) {
+    $('prevalence-hint').textContent = `${$('prevalence').value.trim() || 'An empty box'} is no prevalence: ${PREVALENCE_HINT.charAt(0).toLowerCase()}${PREVALENCE_HINT.slice(1)}`;
+    $('prevalence').setAttribute('aria-invalid', 'true');
+    $('prevalence').value = prevalenceText(state.prevalence);
+    return;
+  }
+  $('prevalence').removeAttribute('aria-invalid');
+  $('prevalence-hint').textContent = PREVALENCE_HINT;
+  state.prevalence = hundredths;
+  usePrevalence(hundredths);
+  $('prevalence').value = prevalenceText(hundredths);
+  localStorage.setItem(STORE.prevalence, prevalenceText(hundredths));
+  if (state.result) compute();
+}
+
 buildGrid($('coefficients'), 'coefficients');
 buildGrid($('decisions'), 'decisions');
 buildIntervals();
@@ -428,6 +468,8 @@ const fromFragment = readSettings();
 $('counts-form').addEventListener('submit', (e) => { e.preventDefault(); compute(); });
 $('level').addEventListener('keydown', (e) => { if (e.key === 'Enter') { e.preventDefault(); applyLevel(); } });
 $('level').addEventListener('change', applyLevel);
+$('prevalence').addEventListener('keydown', (e) => { if (e.key === 'Enter') { e.preventDefault(); applyPrevalence(); } });
+$('prevalence').addEventListener('change', applyPrevalence);
 $('method').addEventListener('change', () => {
   state.method = $('method').value;
   localStorage.setItem(STORE.method, state.method);

@@ -10,6 +10,7 @@ onmessage = async (e) => {
   await ready;
   if (e.data.setup) {
     setup = e.data.setup;
+    engine.ccall('quorvane_set_prevalence', null, ['number'], [setup.prevalence]);
     // The text stays in the module's memory for every share.
     const bytes = engine.lengthBytesUTF8(setup.text) + 1;
     setup.pointer = engine._malloc(bytes);

@@ -164,6 +164,38 @@ test('the level and the method apply, are refused with the hint when not a level
   await page.close();
 });
 
+test('the prevalence applies to the predictive values at prevalence as on the command line, is refused when not one, and is remembered', async () => {
+  const page = await open('#a=48&b=13&c=2&d=37');
+  const native = (p) => JSON.parse(execFileSync(cli, ['--json', '--prevalence', p, '48', '13', '2', '37']).toString());
+  const study = native('study');
+  assert.equal(await cellText(page, 'intervals', 'ppv_at_prevalence'), study.intervals.ppv_at_prevalence.texts.estimate);
+  assert.equal(await page.$eval('#prevalence-line', (l) => l.textContent), "Predictive values at prevalence: the study's own, 0.5000");
+  await page.click('#prevalence', { clickCount: 3 });
+  await page.type('#prevalence', '2.5');
+  await page.keyboard.press('Enter');
+  const given = native('2.5');
+  await page.waitForFunction((t) => document.querySelector('#intervals tr[data-key="ppv_at_prevalence"]').cells[1].textContent === t,
+                             {}, given.intervals.ppv_at_prevalence.texts.estimate);
+  for (const key of ['ppv_at_prevalence', 'npv_at_prevalence', 'post_test_negative']) {
+    for (const [i, part] of ['estimate', 'lower', 'upper'].entries()) {
+      assert.equal(await cellText(page, 'intervals', key, i + 1), given.intervals[key].texts[part], `${key} ${part}`);
+    }
+  }
+  assert.equal(await cellText(page, 'intervals', 'ppv'), study.intervals.ppv.texts.estimate, 'the study\'s PPV stays');
+  assert.equal(await page.$eval('#prevalence-line', (l) => l.textContent), 'Predictive values at prevalence: 2.5 % (given)');
+  assert.match(page.url(), /prevalence=2\.5/);
+  await page.click('#prevalence', { clickCount: 3 });
+  await page.type('#prevalence', '0.001');
+  await page.keyboard.press('Enter');
+  assert.equal(await page.$eval('#prevalence', (l) => l.value), '2.5');
+  assert.match(await page.$eval('#prevalence-hint', (h) => h.textContent), /0\.001 is no prevalence/);
+  const again = await open('');
+  assert.equal(await again.$eval('#prevalence', (l) => l.value), '2.5');
+  await again.evaluate(() => localStorage.clear());
+  await again.close();
+  await page.close();
+});
+
 test('the URL fragment sets the counts, level and method, and follows them', async () => {
   const page = await open('#a=1&b=226&c=758&d=22&level=97.5&method=clopper-pearson');
   assert.deepEqual(await page.$$eval('#counts-form input', (i) => i.map((x) => x.value)), ['1', '226', '758', '22']);
