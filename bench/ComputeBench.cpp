@@ -57,7 +57,7 @@ void BM_Compute_10_5_3_12(benchmark::State& state) {
     ResultPresenter presenter(window);
     for (auto _ : state) {
         presenter.ComputeClick();
-        benchmark::DoNotOptimize(presenter.Stats().DPrime);
+        benchmark::DoNotOptimize(presenter.Stats().Kept(GridIndex("d_prime")));
     }
 }
 BENCHMARK(BM_Compute_10_5_3_12);
@@ -69,7 +69,7 @@ void BM_Compute_NoIntervals_10_5_3_12(benchmark::State& state) {
     presenter.SetIntervals(false);
     for (auto _ : state) {
         presenter.ComputeClick();
-        benchmark::DoNotOptimize(presenter.Stats().DPrime);
+        benchmark::DoNotOptimize(presenter.Stats().Kept(GridIndex("d_prime")));
     }
 }
 BENCHMARK(BM_Compute_NoIntervals_10_5_3_12);

@@ -95,23 +95,6 @@ enum class Outcome : std::uint8_t {
 };
 const char* OutcomeName(Outcome outcome);  // "complete", "equal_cells", "refused", "error"
 
-// The stages of a computation, in order. A result names the one it stopped
-// at: a refusal, a fault or the equal-cells gate; Done when it completed.
-enum class Stage : std::uint8_t {
-    EntryCheck,         // every entry given and a number
-    Parse,              // the four counts read into doubles
-    NegativeCheck,      // no count below zero
-    ExpectedFrequencies,  // the margins, N and the expected frequencies
-    ChiSquare,          // Pearson, the zero cells, the likelihood ratio
-    ClassificationRates,
-    Coefficients,
-    ExpectedLowCheck,
-    EqualCellsGate,
-    TailProbabilities,
-    OddsAndYuleQ,
-    DetectionIndex,
-    Done,
-};
 const char* StageName(Stage stage);  // "entry_check", "parse", ... "done"
 
 // The words the window shows instead of a number.

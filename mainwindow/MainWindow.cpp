@@ -103,18 +103,11 @@ QStringList RowLabels(Grid grid, int rows) {
     return labels;
 }
 
-std::vector<int> Rg1RowHeights() {
-    std::vector<int> h(kCoefficientRows, 22);
-    h[0] = 24;
-    return h;
-}
-
-std::vector<int> Rg2RowHeights() {
-    std::vector<int> h(kDecisionRows, 22);
-    h[2] = 21;
-    h[5] = 16;
-    h[9] = 16;
-    h[13] = 15;
+// Row heights of a grid at scale 1: the header's, then each row's and
+// separator's from the table.
+std::vector<int> RowHeights(Grid grid, int rows, int headerHeight) {
+    std::vector<int> h{headerHeight};
+    for (int row = 1; row < rows; ++row) h.push_back(GridRowHeight(grid, row));
     return h;
 }
 
@@ -236,10 +229,11 @@ MainWindow::MainWindow(QWidget* parent)
     Help->setGeometry(902, 217, 68, 24);
 
     rg1 = new ResultGrid(kCoefficientColumns, kCoefficientRows, {"Value", "Probability"},
-                         RowLabels(Grid::Coefficients, kCoefficientRows), {280, 99, 100}, Rg1RowHeights(), Panel1);
+                         RowLabels(Grid::Coefficients, kCoefficientRows), {280, 99, 100},
+                         RowHeights(Grid::Coefficients, kCoefficientRows, 24), Panel1);
     rg1->setGeometry(6, 268, 485, 380);
     rg2 = new ResultGrid(kDecisionColumns, kDecisionRows, {"Value"}, RowLabels(Grid::Decisions, kDecisionRows),
-                         {370, 104}, Rg2RowHeights(), Panel1);
+                         {370, 104}, RowHeights(Grid::Decisions, kDecisionRows, 22), Panel1);
     rg2->setGeometry(498, 268, 480, 380);
 
     Label22 = MakeLabel(P, {355, 213, 50, 18}, " Cell = 0 ",

@@ -21,20 +21,6 @@ constexpr std::size_t kLikelihoodRatio = GridIndex("likelihood_ratio");
 constexpr std::size_t kPhi = GridIndex("phi");
 constexpr std::size_t kYuleQ = GridIndex("yule_q");
 
-// The rows of each stage, in the order the window shows them.
-constexpr std::size_t kRates[] = {GridIndex("sensitivity"),         GridIndex("selection_ratio"),
-                                  GridIndex("sensitivity_quality"), GridIndex("specificity"),
-                                  GridIndex("specificity_quality"), GridIndex("ppv"),
-                                  GridIndex("npv"), GridIndex("accuracy")};
-constexpr std::size_t kCoefficients[] = {GridIndex("prevalence"), GridIndex("ioc"),     GridIndex("rioc"),
-                                         GridIndex("phi"),       GridIndex("phi_over_phi_max"),
-                                         GridIndex("jaccard"),   GridIndex("g_index"), GridIndex("kappa"),
-                                         GridIndex("bennett_b")};
-constexpr std::size_t kOdds[] = {GridIndex("relative_risk"), GridIndex("odds_predicted"),
-                                 GridIndex("odds_not_predicted"), GridIndex("odds_ratio"), kYuleQ};
-constexpr std::size_t kDetection[] = {GridIndex("d_prime"), GridIndex("estimated_r"),
-                                      GridIndex("false_positive_rate"), GridIndex("false_negative_rate")};
-
 // Writes a cell, its colour before or after the text as the rule says.
 void Write(WindowOps& window, Grid grid, int column, int row, const CellText& t) {
     const bool colour = t.colour && grid == Grid::Coefficients;  // only rg1 is ever coloured
@@ -134,12 +120,7 @@ void ResultPresenter::ShowStatistics(const TableResult& r) {
         }
     }
     if (!Show(r, kLikelihoodRatio)) return;
-    for (std::size_t row : kRates) {
-        if (!Show(r, row)) return;
-    }
-    for (std::size_t row : kCoefficients) {
-        if (!Show(r, row)) return;
-    }
+    if (!ShowStage<Stage::ClassificationRates>(r) || !ShowStage<Stage::Coefficients>(r)) return;
     if (!r.Completed(Stage::ExpectedLowCheck)) return;
     if (*w.expectedLow) window_.SetLabelVisible(Label::Label62, true);
     if (!r.Completed(Stage::EqualCellsGate)) return;
@@ -152,18 +133,23 @@ void ResultPresenter::ShowStatistics(const TableResult& r) {
     };
     reportIfEvaluated(r[kPearson].shown.number);
     ShowProbability(r, kPearson);
-    reportIfEvaluated(stats_.LikelihoodChiSq);
+    reportIfEvaluated(stats_.Kept(kLikelihoodRatio));
     ShowProbability(r, kLikelihoodRatio);
     reportIfEvaluated(w.phiChiSq);
     ShowProbability(r, kPhi);
 
-    for (std::size_t row : kOdds) {
-        if (!Show(r, row)) return;
+    if (!ShowStage<Stage::OddsAndYuleQ>(r) || !ShowProbability(r, kYuleQ)) return;
+    ShowStage<Stage::DetectionIndex>(r);
+}
+
+// The rows of a stage in the order the window writes them, as far as the
+// computation worked them out; whether it worked out all.
+template <Stage S>
+bool ResultPresenter::ShowStage(const TableResult& r) {
+    for (const std::size_t row : StageRows<S>()) {
+        if (!Show(r, row)) return false;
     }
-    if (!ShowProbability(r, kYuleQ)) return;
-    for (std::size_t row : kDetection) {
-        if (!Show(r, row)) return;
-    }
+    return true;
 }
 
 // The record: every value this computation stored, the rest as it was.
@@ -172,8 +158,6 @@ void ResultPresenter::Keep(const TableResult& r) {
     const auto keep = [](double& field, double v) {
         if (!std::isnan(v)) field = v;
     };
-    const auto shown = [&r](std::size_t row) { return r[row].shown.IsNumber() ? r[row].shown.number : kNotComputed; };
-    const auto word = [&r](std::size_t row, Word w) { return r[row].shown.IsWord() && r[row].shown.word == w; };
     const WorkingValues& w = r.working;
 
     keep(s.CellA, r.counts[0]);
@@ -189,64 +173,37 @@ void ResultPresenter::Keep(const TableResult& r) {
     keep(s.ExpectedB, w.expected[1]);
     keep(s.ExpectedC, w.expected[2]);
     keep(s.ExpectedD, w.expected[3]);
-    keep(s.PearsonChiSq, shown(kPearson));
     if (w.likelihoodRatioInvalid) s.LrInvalid = *w.likelihoodRatioInvalid ? 1 : 0;
-    keep(s.LikelihoodChiSq, shown(kLikelihoodRatio));  // not written when "Invalid"
     if (w.expectedLow) s.ExpectedLow = *w.expectedLow ? 1 : 0;
 
-    keep(s.Sensitivity, shown(GridIndex("sensitivity")));
-    keep(s.SelectionRatio, shown(GridIndex("selection_ratio")));
-    keep(s.SelectionComplement, w.selectionComplement);
-    keep(s.SensitivityQuality, shown(GridIndex("sensitivity_quality")));
-    keep(s.Specificity, shown(GridIndex("specificity")));
-    keep(s.SpecificityQuality, shown(GridIndex("specificity_quality")));
-    keep(s.PositivePredictive, shown(GridIndex("ppv")));
-    keep(s.NegativePredictive, shown(GridIndex("npv")));
-    keep(s.OverallAccuracy, shown(GridIndex("accuracy")));
+    // Every number shown; "Infinite" and "No Odds" as -1; "Invalid" not at all.
+    const auto keptValue = [&r](std::size_t row) {
+        const Value& v = r[row].shown;
+        if (v.IsNumber()) return v.number;
+        if (v.IsWord() && (v.word == Word::Infinite || v.word == Word::NoOdds)) return -1.0;
+        return kNotComputed;
+    };
+    keep(s.kept[kYuleQ], keptValue(GridIndex("selection_ratio")));  // the field Q shares
+    for (std::size_t row = 0; row < kGridRows.size(); ++row) keep(s.kept[row], keptValue(row));
 
-    keep(s.BaseRate, shown(GridIndex("prevalence")));
+    keep(s.SelectionComplement, w.selectionComplement);
     keep(s.ChanceAccuracy, w.chanceAccuracy);
-    keep(s.Ioc, shown(GridIndex("ioc")));
-    keep(s.Rioc, shown(GridIndex("rioc")));
-    keep(s.Phi, shown(kPhi));
     keep(s.PropA, w.propA);
     keep(s.PropRow1, w.propRow1);
     keep(s.PropCol1, w.propCol1);
     keep(s.PropRow2, w.propRow2);
     keep(s.PropCol2, w.propCol2);
-    keep(s.PhiOverPhiMax, shown(GridIndex("phi_over_phi_max")));  // not written when "Invalid"
-    keep(s.Jaccard, shown(GridIndex("jaccard")));
-    keep(s.GIndex, shown(GridIndex("g_index")));
-    keep(s.Kappa, shown(GridIndex("kappa")));
     keep(s.BennettMean, w.bennettMean);
-    keep(s.BennettB, shown(GridIndex("bennett_b")));
-
     keep(s.PhiChiSq, w.phiChiSq);
     // The last tail evaluated is phi's.
     if (r[kPhi].shownProbability.IsNumber()) s.TailProb = r[kPhi].shownProbability.number;
-
-    // "Infinite" and "No Odds" are kept as -1; the odds ratio and Yule's Q
-    // are not written when "Invalid".
-    constexpr std::size_t kRelativeRisk = GridIndex("relative_risk");
-    constexpr std::size_t kOddsPredicted = GridIndex("odds_predicted");
-    constexpr std::size_t kOddsNotPredicted = GridIndex("odds_not_predicted");
-    keep(s.RelativeRisk, word(kRelativeRisk, Word::Infinite) ? -1.0 : shown(kRelativeRisk));
-    keep(s.OddsPredicted, word(kOddsPredicted, Word::NoOdds) ? -1.0 : shown(kOddsPredicted));
-    keep(s.OddsNotPredicted, word(kOddsNotPredicted, Word::NoOdds) ? -1.0 : shown(kOddsNotPredicted));
-    keep(s.OddsRatio, shown(GridIndex("odds_ratio")));
-    keep(s.YuleQ(), shown(kYuleQ));  // over the selection ratio
     keep(s.YuleQStdErr, w.yuleQStdErr);
     keep(s.YuleQZ, w.yuleQZ);
     if (r[kYuleQ].shownProbability.IsNumber()) s.YuleQProb = r[kYuleQ].shownProbability.number;
-
     keep(s.FalseAlarmProp, w.falseAlarmProp);
     keep(s.ZFalseAlarm, w.zFalseAlarm);
     keep(s.HitProp, w.hitProp);
     keep(s.ZHit, w.zHit);
-    keep(s.DPrime, shown(GridIndex("d_prime")));
-    keep(s.EstimatedR, shown(GridIndex("estimated_r")));
-    keep(s.FalsePositiveRate, shown(GridIndex("false_positive_rate")));
-    keep(s.FalseNegativeRate, shown(GridIndex("false_negative_rate")));
 }
 
 }  // namespace quorvane

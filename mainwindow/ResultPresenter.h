@@ -67,6 +67,8 @@ private:
     // Shows a row's value; false when the computation did not reach it.
     bool Show(const TableResult& r, std::size_t row);
     bool ShowProbability(const TableResult& r, std::size_t row);
+    template <Stage S>
+    bool ShowStage(const TableResult& r);
 
     WindowOps& window_;
     std::string decimalSeparator_;

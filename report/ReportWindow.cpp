@@ -43,25 +43,6 @@ bool DefaultPrintDialog(QPrinter& printer, QWidget* parent) {
     return dialog.exec() == QDialog::Accepted;
 }
 
-// The field whose sign turns a summary value crimson, by the row's key;
-// nullptr when the row is never red.
-using Field = double (*)(const TableStats&);
-
-Field RedWhenNegative(const char* key) {
-    const std::string k(key);
-    if (k == "phi") return [](const TableStats& s) { return s.Phi; };
-    if (k == "phi_over_phi_max") return [](const TableStats& s) { return s.PhiOverPhiMax; };
-    if (k == "yule_q") return [](const TableStats& s) { return s.YuleQ(); };
-    if (k == "jaccard") return [](const TableStats& s) { return s.Jaccard; };
-    if (k == "g_index") return [](const TableStats& s) { return s.GIndex; };
-    if (k == "bennett_b") return [](const TableStats& s) { return s.BennettB; };
-    if (k == "kappa") return [](const TableStats& s) { return s.Kappa; };
-    if (k == "d_prime") return [](const TableStats& s) { return s.DPrime; };
-    if (k == "ioc") return [](const TableStats& s) { return s.Ioc; };
-    if (k == "rioc") return [](const TableStats& s) { return s.Rioc; };
-    return nullptr;
-}
-
 // The summary table's rows: the result rows of rg1, then those of rg2.
 const GridRowInfo& SummaryRow(int tableRow) { return kGridRows[static_cast<std::size_t>(tableRow - 1)]; }
 
@@ -75,11 +56,6 @@ QString ShownEntry(const QString& text) {
     if (text.size() <= kLongestShownEntry) return text;
     constexpr qsizetype keep = (kLongestShownEntry - 1) / 2;
     return text.left(keep) + QChar(0x2026) + text.right(keep);
-}
-
-bool Banded(int tableRow) {
-    return (tableRow >= 3 && tableRow <= 9) || (tableRow >= 15 && tableRow <= 19) ||
-           (tableRow >= 23 && tableRow <= 26);
 }
 
 // Empties a cell and writes one paragraph into it.
@@ -338,7 +314,7 @@ void ReportWindow::FillFrequencyTable(bool expected) {
 }
 
 void ReportWindow::ResultsTable1() {
-    ReportTable = AppendTable(29, 3, {375, 120, 120});
+    ReportTable = AppendTable(kGridRowCount + 1, 3, {375, 120, 120});
     WriteCell(ReportTable, 0, 0, QStringLiteral("Coefficient"), rs::Black11Bold);
     WriteCell(ReportTable, 0, 1, QStringLiteral("Value"), rs::Black11Bold);
     WriteCell(ReportTable, 0, 2, QStringLiteral("Probability"), rs::Black11Bold);
@@ -348,19 +324,27 @@ void ReportWindow::ResultsTable1() {
     const auto text = [this](Grid grid, int column, int row) {
         return QString::fromStdString(source_->CellText(grid, column, row));
     };
-    for (int tableRow = 1; tableRow <= 28; ++tableRow) {
+    // The probability column holds the coefficient grid's first block, down
+    // to its first blank row.
+    const auto inFirstBlock = [](std::size_t index) {
+        for (std::size_t i = 0; i <= index; ++i) {
+            if (kGridRows[i].grid != Grid::Coefficients || (i > 0 && kGridRows[i].before.label != nullptr)) return false;
+        }
+        return true;
+    };
+    for (int tableRow = 1; tableRow <= static_cast<int>(kGridRowCount); ++tableRow) {
+        const std::size_t index = static_cast<std::size_t>(tableRow - 1);
         const GridRowInfo& source = SummaryRow(tableRow);
         WriteCell(ReportTable, tableRow, 0, text(source.grid, 0, source.row), rs::Navy11);
         // Crimson when the record holds a negative value for the row's
         // statistic, whatever the cell shows (a word, or a value rounded to zero).
-        const Field field = RedWhenNegative(source.key);
-        const bool red = field && field(stats) < 0;
+        const bool red = source.redWhenNegative && stats.Kept(index) < 0;
         WriteCell(ReportTable, tableRow, 1, text(source.grid, 1, source.row),
                   red ? rs::Red11 : rs::NormalText);
-        if (tableRow <= 9) {
+        if (inFirstBlock(index)) {
             WriteCell(ReportTable, tableRow, 2, text(source.grid, 2, source.row), rs::Keywords);
         }
-        if (Banded(tableRow)) {
+        if (source.banded) {
             for (int c = 0; c < 3; ++c) SetCellBackground(ReportTable, tableRow, c, kBand);
         }
     }

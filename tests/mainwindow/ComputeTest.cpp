@@ -109,7 +109,7 @@ TEST(Compute, MalformedEntryChangesNeitherRecordNorWindow) {
 TEST(Compute, NegativeCountShowsMarginsThenWarns) {
     Harness h;
     h.Compute("10", "5", "3", "12");
-    const double pearson = h.engine.Stats().PearsonChiSq;
+    const double pearson = h.engine.Stats().Kept(GridIndex("pearson_chi_square"));
     h.Compute("5", "-2", "3", "4");
     EXPECT_EQ(h.window.Entry(Edit::Edit26), "8");
     EXPECT_EQ(h.window.Entry(Edit::Edit27), "2");
@@ -119,7 +119,7 @@ TEST(Compute, NegativeCountShowsMarginsThenWarns) {
     EXPECT_LT(h.window.IndexOf("entry Edit30=10"),
               h.window.IndexOf("warning Cell B value is < 0. This is impossible - please respecify"));
     EXPECT_EQ(h.engine.Stats().CellB, -2);
-    EXPECT_EQ(h.engine.Stats().PearsonChiSq, pearson);
+    EXPECT_EQ(h.engine.Stats().Kept(GridIndex("pearson_chi_square")), pearson);
     EXPECT_EQ(h.window.Cell(rg1, 1, 1), "   6.6516");
     EXPECT_EQ(h.window.Entry(Edit::Edit32), "   6.5000");
 }
@@ -332,7 +332,7 @@ TEST(Compute, EqualCountsStopAtTheGateWithNothingStale) {
     for (int row : {11, 12, 14, 15, 16, 17}) EXPECT_EQ(w.Cell(rg2, 1, row), "") << row;
     // Colours are left as the last number set them.
     EXPECT_EQ(w.ColourAt(2, 1), colours::Blue);
-    EXPECT_EQ(h.engine.Stats().YuleQ(), 0.5) << "the field still holds the selection ratio";
+    EXPECT_EQ(h.engine.Stats().Kept(GridIndex("yule_q")), 0.5) << "the field still holds the selection ratio";
 }
 
 TEST(Compute, ReportIsEnabledOnlyByATailEvaluation) {
@@ -414,9 +414,9 @@ TEST(Compute, RecordKeepsWhatACompuationDoesNotRewrite) {
     EXPECT_EQ(first.ColTotal2, 17);
     EXPECT_EQ(first.TotalN, 30);
     EXPECT_EQ(first.LrInvalid, 0);
-    EXPECT_NEAR(first.LikelihoodChiSq, 6.9464, 1e-4);
-    EXPECT_NEAR(first.YuleQ(), 7.0 / 9, 1e-15);
-    EXPECT_EQ(first.OddsRatio, 8);
+    EXPECT_NEAR(first.Kept(GridIndex("likelihood_ratio")), 6.9464, 1e-4);
+    EXPECT_NEAR(first.Kept(GridIndex("yule_q")), 7.0 / 9, 1e-15);
+    EXPECT_EQ(first.Kept(GridIndex("odds_ratio")), 8);
     // The last tail evaluated is phi's (after Pearson's and the likelihood
     // ratio's): its value, not the likelihood ratio's 0.0083988.
     EXPECT_NEAR(first.TailProb, 0.0099068, 1e-7) << "the last evaluation is phi's";
@@ -427,11 +427,11 @@ TEST(Compute, RecordKeepsWhatACompuationDoesNotRewrite) {
     h.Compute("0", "5", "3", "12");
     const TableStats& s = h.engine.Stats();
     EXPECT_EQ(s.LrInvalid, 1);
-    EXPECT_EQ(s.LikelihoodChiSq, first.LikelihoodChiSq);
-    EXPECT_EQ(s.OddsRatio, first.OddsRatio);
-    EXPECT_EQ(s.OddsPredicted, -1);
-    EXPECT_EQ(s.YuleQ(), 0.25);
-    EXPECT_EQ(s.RelativeRisk, 0);
+    EXPECT_EQ(s.Kept(GridIndex("likelihood_ratio")), first.Kept(GridIndex("likelihood_ratio")));
+    EXPECT_EQ(s.Kept(GridIndex("odds_ratio")), first.Kept(GridIndex("odds_ratio")));
+    EXPECT_EQ(s.Kept(GridIndex("odds_predicted")), -1);
+    EXPECT_EQ(s.Kept(GridIndex("yule_q")), 0.25);
+    EXPECT_EQ(s.Kept(GridIndex("relative_risk")), 0);
     EXPECT_EQ(s.HitProp, 1e-13);
 }
 
@@ -441,11 +441,11 @@ TEST(Compute, PhiOverPhiMaxKeepsItsValueWhenInvalid) {
     Harness h;
     h.Compute("2", "8", "8", "2");
     ASSERT_EQ(h.window.ColourAt(1, 4), colours::WarningRed);
-    const double kept = h.engine.Stats().PhiOverPhiMax;
+    const double kept = h.engine.Stats().Kept(GridIndex("phi_over_phi_max"));
     ASSERT_EQ(h.Compute("9007199254740992", "3", "0.5", "0.5"), "");
     EXPECT_EQ(h.engine.Stats().PropRow1, 1.0);
     EXPECT_EQ(h.window.Cell(rg1, 1, 4), "Invalid");
-    EXPECT_EQ(h.engine.Stats().PhiOverPhiMax, kept);
+    EXPECT_EQ(h.engine.Stats().Kept(GridIndex("phi_over_phi_max")), kept);
     EXPECT_EQ(h.window.ColourAt(1, 4), colours::WarningRed) << "Invalid keeps the colour";
 }
 

@@ -74,7 +74,7 @@ TEST(TailProbability, BothEvaluationsAgreeAtTheBoundaryStatisticOfThree) {
     // phi^2 N rounds to just below 3 (series).
     Harness h;
     ASSERT_EQ(h.Compute("1", "8", "8", "10"), "");
-    ASSERT_EQ(h.engine.Stats().PearsonChiSq, 3.0);
+    ASSERT_EQ(h.engine.Stats().Kept(GridIndex("pearson_chi_square")), 3.0);
     ASSERT_LT(h.engine.Stats().PhiChiSq, 3.0);
     EXPECT_EQ(h.window.Cell(Grid::Coefficients, 2, 1), "0.0832645");  // erfc(sqrt(1.5)) = 0.08326452
     EXPECT_EQ(h.window.Cell(Grid::Coefficients, 2, 3), "0.0832645");

@@ -421,7 +421,7 @@ TEST(ReportDocument, ReadsOnlyItsSource) {
     source.SetCellText(Grid::Coefficients, 1, 3, "  0.1000");
     source.SetCellText(Grid::Decisions, 1, 17, "Infinite");
     TableStats stats;
-    stats.Phi = -0.1;  // the sign, not the text, makes the value crimson
+    stats.kept[GridIndex("phi")] = -0.1;  // the sign, not the text, makes the value crimson
     source.SetStats(stats);
     ReportWindow report(&source);
     report.SetClock([] { return QDateTime(QDate(2021, 3, 5), QTime(21, 5)); });
