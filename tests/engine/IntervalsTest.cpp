@@ -128,7 +128,7 @@ TEST(IntervalReference, CoversEveryRow) {
 struct TextCase {
     const char* name;
     double counts[4];
-    int row;
+    const char* key;
     const char* texts[3];
     const char* method;
     Colour colour;  // of the estimate
@@ -142,8 +142,10 @@ TEST_P(IntervalTextTest, ShowsTheseTexts) {
     IntervalOptions options;
     options.proportions = c.proportions;
     const IntervalSection s = ComputeIntervals(c.counts[0], c.counts[1], c.counts[2], c.counts[3], options);
-    const IntervalRowInfo& info = kIntervalRows[static_cast<std::size_t>(c.row)];
-    const IntervalRow& row = s.rows[static_cast<std::size_t>(c.row)];
+    const std::size_t r = RowIndex(c.key);
+    ASSERT_LT(r, kIntervalRows.size());
+    const IntervalRowInfo& info = kIntervalRows[r];
+    const IntervalRow& row = s.rows[r];
     EXPECT_EQ(IntervalText(info, row.estimate, false).String(), c.texts[0]);
     EXPECT_EQ(IntervalText(info, row.lower, true).String(), c.texts[1]);
     EXPECT_EQ(IntervalText(info, row.upper, true).String(), c.texts[2]);
@@ -152,67 +154,60 @@ TEST_P(IntervalTextTest, ShowsTheseTexts) {
 }
 
 constexpr Colour K = colours::Black, Red = colours::WarningRed, Blue = colours::Blue;
-constexpr int R(std::string_view key) {
-    for (std::size_t i = 0; i < kIntervalRows.size(); ++i) {
-        if (kIntervalRows[i].key == key) return static_cast<int>(i);
-    }
-    return -1;
-}
-
 INSTANTIATE_TEST_SUITE_P(
     Cases, IntervalTextTest,
     ::testing::Values(
-        TextCase{"sensitivity_10_5_3_12", {10, 5, 3, 12}, 0, {"0.7692", "0.4974", "0.9182"}, "Wilson score", K},
-        TextCase{"lr_pos_10_5_3_12", {10, 5, 3, 12}, 6, {"  2.6154", "  1.1818", "  5.7878"}, "Log method (Simel)", K},
-        TextCase{"kappa_negative_2_8_8_2", {2, 8, 8, 2}, 10, {" -0.6000", " -0.9506", " -0.2494"},
+        TextCase{"sensitivity_10_5_3_12", {10, 5, 3, 12}, "sensitivity", {"0.7692", "0.4974", "0.9182"}, "Wilson score", K},
+        TextCase{"lr_pos_10_5_3_12", {10, 5, 3, 12}, "lr_pos", {"  2.6154", "  1.1818", "  5.7878"}, "Log method (Simel)", K},
+        TextCase{"kappa_negative_2_8_8_2", {2, 8, 8, 2}, "kappa", {" -0.6000", " -0.9506", " -0.2494"},
                  "Fleiss-Cohen-Everitt SE", Red},
-        TextCase{"youden_no_interval", {10, 5, 3, 12}, 11, {"  0.4751", "", ""}, "", K},
-        TextCase{"fisher_blue", {10, 5, 3, 12}, 14, {"0.0253277", "", ""}, "two-sided", Blue},
+        TextCase{"youden_no_interval", {10, 5, 3, 12}, "youden_j", {"  0.4751", "", ""}, "", K},
+        TextCase{"fisher_blue", {10, 5, 3, 12}, "fisher_p", {"0.0253277", "", ""}, "two-sided", Blue},
         // A zero cell: 0.5 added for the ratios, said in the method.
-        TextCase{"dor_zero_cell", {0, 5, 3, 12}, 8, {"  0.3247", "  0.0142", "  7.4140"}, "Woolf (logit), 0.5 added", K},
+        TextCase{"dor_zero_cell", {0, 5, 3, 12}, "dor", {"  0.3247", "  0.0142", "  7.4140"}, "Woolf (logit), 0.5 added", K},
         // A zero margin: n/a, and the method stays.
-        TextCase{"rr_zero_margin", {0, 5, 0, 5}, 9, {"n/a", "n/a", "n/a"}, "Katz (log)", K},
-        TextCase{"sensitivity_zero_margin", {0, 5, 0, 5}, 0, {"n/a", "n/a", "n/a"}, "Wilson score", K},
-        TextCase{"kappa_zero_margin", {0, 5, 0, 5}, 10, {"  0.0000", "n/a", "n/a"}, "Fleiss-Cohen-Everitt SE", K},
-        TextCase{"mcc_zero_margin", {0, 5, 0, 5}, 13, {"n/a", "", ""}, "", K},
-        TextCase{"fisher_zero_margin", {0, 5, 0, 5}, 14, {"1.0000000", "", ""}, "two-sided", Blue},
+        TextCase{"rr_zero_margin", {0, 5, 0, 5}, "rr", {"n/a", "n/a", "n/a"}, "Katz (log)", K},
+        TextCase{"sensitivity_zero_margin", {0, 5, 0, 5}, "sensitivity", {"n/a", "n/a", "n/a"}, "Wilson score", K},
+        TextCase{"kappa_zero_margin", {0, 5, 0, 5}, "kappa", {"  0.0000", "n/a", "n/a"}, "Fleiss-Cohen-Everitt SE", K},
+        TextCase{"mcc_zero_margin", {0, 5, 0, 5}, "mcc", {"n/a", "", ""}, "", K},
+        TextCase{"fisher_zero_margin", {0, 5, 0, 5}, "fisher_p", {"1.0000000", "", ""}, "two-sided", Blue},
         // No association: exactly zero, not a red -0.0000.
-        TextCase{"youden_exact_zero", {1, 2, 2, 4}, 11, {"  0.0000", "", ""}, "", K},
+        TextCase{"youden_exact_zero", {1, 2, 2, 4}, "youden_j", {"  0.0000", "", ""}, "", K},
         // The exact tests need whole counts and N within 32 bits.
-        TextCase{"fisher_fractional", {2.5, 1, 1, 3}, 14, {"n/a", "", ""}, "needs whole counts", K},
-        TextCase{"mcnemar_fractional", {2.5, 1, 1, 3}, 16, {"n/a", "", ""}, "needs whole counts", K},
-        TextCase{"fisher_too_large", {1e9, 1e9, 1e9, 1e9}, 15, {"n/a", "", ""}, "N above 2147483647", K},
-        TextCase{"mcnemar_all_zero", {0, 0, 0, 0}, 16, {"n/a", "", ""}, "exact binomial, two-sided", K},
+        TextCase{"fisher_fractional", {2.5, 1, 1, 3}, "fisher_p", {"n/a", "", ""}, "needs whole counts", K},
+        TextCase{"mcnemar_fractional", {2.5, 1, 1, 3}, "mcnemar_p", {"n/a", "", ""}, "needs whole counts", K},
+        TextCase{"fisher_too_large", {1e9, 1e9, 1e9, 1e9}, "fisher_midp", {"n/a", "", ""}, "N above 2147483647", K},
+        TextCase{"mcnemar_all_zero", {0, 0, 0, 0}, "mcnemar_p", {"n/a", "", ""}, "exact binomial, two-sided", K},
         // A limit beyond the double range.
-        TextCase{"dor_infinite_limit", {1e300, 1, 1, 1e300}, 8, {"Infinite", "Infinite", "Infinite"}, "Woolf (logit)", K},
+        TextCase{"dor_infinite_limit", {1e300, 1, 1, 1e300}, "dor", {"Infinite", "Infinite", "Infinite"}, "Woolf (logit)", K},
         // Clopper-Pearson: its method; with a fractional count no limits.
-        TextCase{"sensitivity_clopper_pearson", {10, 5, 3, 12}, 0, {"0.7692", "0.4619", "0.9496"},
+        TextCase{"sensitivity_clopper_pearson", {10, 5, 3, 12}, "sensitivity", {"0.7692", "0.4619", "0.9496"},
                  "Clopper-Pearson exact", K, ProportionMethod::ClopperPearson},
-        TextCase{"sensitivity_clopper_pearson_fractional", {2.5, 1, 1, 3}, 0, {"0.7143", "n/a", "n/a"},
+        TextCase{"sensitivity_clopper_pearson_fractional", {2.5, 1, 1, 3}, "sensitivity", {"0.7143", "n/a", "n/a"},
                  "needs whole counts", K, ProportionMethod::ClopperPearson},
         // The measures of risk.
-        TextCase{"rd_negative", {2, 8, 8, 2}, R("risk_difference"), {" -0.6000", " -0.8027", " -0.1618"},
+        TextCase{"rd_negative", {2, 8, 8, 2}, "risk_difference", {" -0.6000", " -0.8027", " -0.1618"},
                  "Newcombe hybrid score", Red},
-        TextCase{"rd_zero_row_total", {0, 0, 3, 12}, R("risk_difference"), {"n/a", "n/a", "n/a"},
+        TextCase{"rd_zero_row_total", {0, 0, 3, 12}, "risk_difference", {"n/a", "n/a", "n/a"},
                  "Newcombe hybrid score", K},
-        TextCase{"nnt_10_5_3_12", {10, 5, 3, 12}, R("nnt"), {"  2.1429", "  1.4499", "  8.9182"},
+        TextCase{"nnt_10_5_3_12", {10, 5, 3, 12}, "nnt", {"  2.1429", "  1.4499", "  8.9182"},
                  "Altman (1/RD limits)", K},
-        TextCase{"nnt_rd_zero", {4, 8, 6, 12}, R("nnt"), {"Infinite", "  3.0819", " -3.3218"},
+        TextCase{"nnt_rd_zero", {4, 8, 6, 12}, "nnt", {"Infinite", "  3.0819", " -3.3218"},
                  "Altman; interval includes infinity", K},
-        TextCase{"nnt_zero_row_total", {0, 0, 3, 12}, R("nnt"), {"n/a", "n/a", "n/a"}, "Altman (1/RD limits)", K},
-        TextCase{"af_zero_cell", {0, 5, 3, 12}, R("attributable_fraction"), {" -1.6250", "-42.6324", "  0.8421"},
+        TextCase{"nnt_zero_row_total", {0, 0, 3, 12}, "nnt", {"n/a", "n/a", "n/a"}, "Altman (1/RD limits)", K},
+        TextCase{"af_zero_cell", {0, 5, 3, 12}, "attributable_fraction", {" -1.6250", "-42.6324", "  0.8421"},
                  "from the Katz RR interval, 0.5 added", Red},
-        TextCase{"yates", {10, 5, 3, 12}, R("yates_chi_square"), {"  4.8869", "", ""}, "", K},
-        TextCase{"yates_p_blue", {10, 5, 3, 12}, R("yates_p"), {"0.0270616", "", ""}, "chi-square, 1 df", Blue},
-        TextCase{"yates_zero_margin", {0, 5, 0, 5}, R("yates_p"), {"n/a", "", ""}, "chi-square, 1 df", K},
-        TextCase{"fisher_greater", {10, 5, 3, 12}, R("fisher_p_greater"), {"0.0126638", "", ""}, "one-sided", Blue},
-        TextCase{"fisher_less_fractional", {2.5, 1, 1, 3}, R("fisher_p_less"), {"n/a", "", ""}, "needs whole counts", K},
+        TextCase{"yates", {10, 5, 3, 12}, "yates_chi_square", {"  4.8869", "", ""}, "", K},
+        TextCase{"yates_p_blue", {10, 5, 3, 12}, "yates_p", {"0.0270616", "", ""}, "chi-square, 1 df", Blue},
+        TextCase{"yates_zero_margin", {0, 5, 0, 5}, "yates_p", {"n/a", "", ""}, "chi-square, 1 df", K},
+        TextCase{"fisher_greater", {10, 5, 3, 12}, "fisher_p_greater", {"0.0126638", "", ""}, "one-sided", Blue},
+        TextCase{"fisher_less_fractional", {2.5, 1, 1, 3}, "fisher_p_less", {"n/a", "", ""}, "needs whole counts", K},
         // The conditional odds ratio at the ends of A's support, and with a zero margin.
-        TextCase{"cmle_a_zero", {0, 5, 3, 12}, R("odds_ratio_cmle"), {"  0.0000", "  0.0000", "  7.7526"},
+        TextCase{"cmle_a_zero", {0, 5, 3, 12}, "odds_ratio_cmle", {"  0.0000", "  0.0000", "  7.7526"},
                  "conditional MLE, exact", K},
-        TextCase{"cmle_b_zero", {10, 0, 3, 12}, R("odds_ratio_midp"), {"Infinite", "  6.4166", "Infinite"}, "mid-p exact", K},
-        TextCase{"cmle_zero_margin", {0, 5, 0, 5}, R("odds_ratio_cmle"), {"n/a", "n/a", "n/a"}, "conditional MLE, exact", K},
-        TextCase{"cmle_too_large", {1e9, 1e9, 1e9, 1e9}, R("odds_ratio_cmle"), {"n/a", "n/a", "n/a"}, "N above 2147483647", K}),
+        TextCase{"cmle_b_zero", {10, 0, 3, 12}, "odds_ratio_midp", {"Infinite", "  6.4166", "Infinite"}, "mid-p exact", K},
+        TextCase{"cmle_zero_margin", {0, 5, 0, 5}, "odds_ratio_cmle", {"n/a", "n/a", "n/a"}, "conditional MLE, exact", K},
+        TextCase{"cmle_too_large", {1e9, 1e9, 1e9, 1e9}, "odds_ratio_cmle", {"n/a", "n/a", "n/a"}, "N above 2147483647", K}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Intervals, EveryRowHasOneTableEntryInOrder) {

@@ -5,18 +5,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/TableResult.h"
 
 namespace quorvane::testing {
 namespace {
 
-// One character per row of kGridRows, in its order (the 14 coefficient rows,
-// then the 14 decision rows): N a number, - not computed, or the word: I
-// "Invalid", O "No Odds", F "Infinite", a "n/a". The probabilities are those
-// of the Pearson chi-square, the likelihood ratio, phi and Yule's Q.
+// The state of a value as one character: N a number, - not computed, or the
+// word: I "Invalid", O "No Odds", F "Infinite", a "n/a".
 char StateOf(const Value& v) {
     switch (v.state) {
         case Value::State::NotComputed: return '-';
@@ -33,13 +35,27 @@ char StateOf(const Value& v) {
     return '?';
 }
 
+// The states of the grid rows by key: the state most rows have, and the rows
+// that differ. A new row needs an entry only where it differs.
+struct States {
+    char most;
+    std::vector<std::pair<std::string_view, char>> except = {};
+
+    char Of(std::string_view key) const {
+        for (const auto& [k, state] : except) {
+            if (k == key) return state;
+        }
+        return most;
+    }
+};
+
 struct ResultCase {
     const char* name;
     std::array<std::string, 4> counts;
     Outcome outcome;
     Stage stage;
-    const char* statistics;     // 28 states
-    const char* probabilities;  // 4 states
+    States statistics;
+    States probabilities;  // of the rows with a probability column
     const char* zeroCells;      // "ABCD" order, '1' for a zero count; "" when the counts were not accepted
     int expectedBelow3;         // -1 not known, else 0 or 1
     bool intervals;
@@ -48,8 +64,8 @@ struct ResultCase {
     // window reached: N a number, else the word the data give (the window's,
     // or F for an unbounded value, a for an undefined one), - not computed;
     // then the four data probabilities: N a number, - none.
-    const char* data;
-    const char* dataProbabilities;
+    States data;
+    States dataProbabilities;
 };
 
 void PrintTo(const ResultCase& c, std::ostream* os) { *os << c.name; }
@@ -61,11 +77,19 @@ TEST_P(ResultTest, EveryRowHasItsState) {
     const TableResult r = ComputeTable(c.counts);
     EXPECT_EQ(OutcomeName(r.outcome), std::string(OutcomeName(c.outcome)));
     EXPECT_EQ(StageName(r.stage), std::string(StageName(c.stage)));
-    std::string statistics, probabilities, data, dataProbabilities;
+    for (const auto& states : {c.statistics, c.probabilities, c.data, c.dataProbabilities}) {
+        for (const auto& [key, state] : states.except) {
+            EXPECT_TRUE(std::any_of(kGridRows.begin(), kGridRows.end(), [&](const auto& g) { return key == g.key; }))
+                << "no grid row " << key;
+        }
+    }
     for (std::size_t i = 0; i < kGridRows.size(); ++i) {
         const Statistic& s = r[i];
-        statistics += StateOf(s.shown);
-        if (kGridRows[i].probability != ProbabilityRule::None) probabilities += StateOf(s.shownProbability);
+        const char* key = kGridRows[i].key;
+        EXPECT_EQ(StateOf(s.shown), c.statistics.Of(key)) << key;
+        if (kGridRows[i].probability != ProbabilityRule::None) {
+            EXPECT_EQ(StateOf(s.shownProbability), c.probabilities.Of(key)) << key << " probability";
+        }
         // Where the window shows a number, the data have one.
         if (s.shown.IsNumber()) {
             EXPECT_TRUE(std::isfinite(s.value)) << kGridRows[i].key;
@@ -74,13 +98,12 @@ TEST_P(ResultTest, EveryRowHasItsState) {
             EXPECT_FALSE(s.shownProbability.Computed()) << kGridRows[i].key;
         }
         const Word word = DataWord(r, i);
-        data += std::isfinite(s.value) ? 'N' : word == Word::None ? '-' : StateOf(Value::Of(word));
-        if (kGridRows[i].probability != ProbabilityRule::None) dataProbabilities += std::isfinite(s.probability) ? 'N' : '-';
+        EXPECT_EQ(std::isfinite(s.value) ? 'N' : word == Word::None ? '-' : StateOf(Value::Of(word)), c.data.Of(key))
+            << key << " data";
+        if (kGridRows[i].probability != ProbabilityRule::None) {
+            EXPECT_EQ(std::isfinite(s.probability) ? 'N' : '-', c.dataProbabilities.Of(key)) << key << " data probability";
+        }
     }
-    EXPECT_EQ(statistics, c.statistics);
-    EXPECT_EQ(probabilities, c.probabilities);
-    EXPECT_EQ(data, c.data);
-    EXPECT_EQ(dataProbabilities, c.dataProbabilities);
 
     std::string zero;
     if (r.CountsAccepted()) {
@@ -101,61 +124,61 @@ INSTANTIATE_TEST_SUITE_P(
     Tables, ResultTest,
     ::testing::Values(
         ResultCase{"typical_10_5_3_12", {"10", "5", "3", "12"}, kDone, Stage::Done,
-                   "NNNNNNNNNNNNNNNNNNNNNNNNNNNN", "NNNN", "0000", 0, true, false,
-                   "NNNNNNNNNNNNNNNNNNNNNNNNNNNN", "NNNN"},
+                   {'N'}, {'N'}, "0000", 0, true, false,
+                   {'N'}, {'N'}},
         // Each zero cell: no likelihood ratio (its probability n/a), no odds on
         // its side, so no odds ratio or Yule's Q; C = 0 makes the relative
         // risk infinite.
         ResultCase{"zero_a_0_5_3_12", {"0", "5", "3", "12"}, kDone, Stage::Done,
-                   "NINNINNNNNNNNNNNNNNNNNNNONIN", "NaNI", "1000", 1, true, true,
-                   "NNNNNNNNNNNNNNNNNNNNNNNNNNNN", "NNN-"},
+                   {'N', {{"likelihood_ratio", 'I'}, {"yule_q", 'I'}, {"odds_predicted", 'O'}, {"odds_ratio", 'I'}}}, {'N', {{"likelihood_ratio", 'a'}, {"yule_q", 'I'}}}, "1000", 1, true, true,
+                   {'N'}, {'N', {{"yule_q", '-'}}}},
         ResultCase{"zero_b_10_0_3_12", {"10", "0", "3", "12"}, kDone, Stage::Done,
-                   "NINNINNNNNNNNNNNNNNNNNNNONIN", "NaNI", "0100", 0, true, true,
-                   "NNNNNNNNNNNNNNNNNNNNNNNNONIN", "NNN-"},
+                   {'N', {{"likelihood_ratio", 'I'}, {"yule_q", 'I'}, {"odds_predicted", 'O'}, {"odds_ratio", 'I'}}}, {'N', {{"likelihood_ratio", 'a'}, {"yule_q", 'I'}}}, "0100", 0, true, true,
+                   {'N', {{"odds_predicted", 'O'}, {"odds_ratio", 'I'}}}, {'N', {{"yule_q", '-'}}}},
         ResultCase{"zero_c_10_5_0_12", {"10", "5", "0", "12"}, kDone, Stage::Done,
-                   "NINNINNNNNNNNNNNNNNNNNNNNOIF", "NaNI", "0010", 0, true, true,
-                   "NNNNNNNNNNNNNNNNNNNNNNNNNNIF", "NNN-"},
+                   {'N', {{"likelihood_ratio", 'I'}, {"yule_q", 'I'}, {"odds_not_predicted", 'O'}, {"odds_ratio", 'I'}, {"relative_risk", 'F'}}}, {'N', {{"likelihood_ratio", 'a'}, {"yule_q", 'I'}}}, "0010", 0, true, true,
+                   {'N', {{"odds_ratio", 'I'}, {"relative_risk", 'F'}}}, {'N', {{"yule_q", '-'}}}},
         ResultCase{"zero_d_10_5_3_0", {"10", "5", "3", "0"}, kDone, Stage::Done,
-                   "NINNINNNNNNNNNNNNNNNNNNNNOIN", "NaNI", "0001", 1, true, true,
-                   "NNNNNNNNNNNNNNNNNNNNNNNNNONN", "NNN-"},
+                   {'N', {{"likelihood_ratio", 'I'}, {"yule_q", 'I'}, {"odds_not_predicted", 'O'}, {"odds_ratio", 'I'}}}, {'N', {{"likelihood_ratio", 'a'}, {"yule_q", 'I'}}}, "0001", 1, true, true,
+                   {'N', {{"odds_not_predicted", 'O'}}}, {'N', {{"yule_q", '-'}}}},
         ResultCase{"two_zeros_50_0_0_50", {"50", "0", "0", "50"}, kDone, Stage::Done,
-                   "NINNINNNNNNNNNNNNNNNNNNNOOIF", "NaNI", "0110", 0, true, true,
-                   "NNNNNNNNNNNNNNNNNNNNNNNNONIF", "NNN-"},
+                   {'N', {{"likelihood_ratio", 'I'}, {"yule_q", 'I'}, {"odds_predicted", 'O'}, {"odds_not_predicted", 'O'}, {"odds_ratio", 'I'}, {"relative_risk", 'F'}}}, {'N', {{"likelihood_ratio", 'a'}, {"yule_q", 'I'}}}, "0110", 0, true, true,
+                   {'N', {{"odds_predicted", 'O'}, {"odds_ratio", 'I'}, {"relative_risk", 'F'}}}, {'N', {{"yule_q", '-'}}}},
         // A zero margin: the expected frequencies, then the Pearson chi-square
         // divides 0 by 0.
         ResultCase{"zero_margin_0_0_5_5", {"0", "0", "5", "5"}, Outcome::Error, Stage::ChiSquare,
-                   "----------------------------", "----", "1100", 1, true, false,
-                   "aaaaaNNNNNNNNaNNNaaNNNNNaNaa", "----"},
+                   {'-'}, {'-'}, "1100", 1, true, false,
+                   {'N', {{"pearson_chi_square", 'a'}, {"likelihood_ratio", 'a'}, {"phi", 'a'}, {"phi_over_phi_max", 'a'}, {"yule_q", 'a'}, {"rioc", 'a'}, {"specificity_quality", 'a'}, {"ppv", 'a'}, {"odds_predicted", 'a'}, {"odds_ratio", 'a'}, {"relative_risk", 'a'}}}, {'-'}},
         // All equal: everything up to the gate, nothing after it.
         ResultCase{"all_equal_5_5_5_5", {"5", "5", "5", "5"}, Outcome::EqualCells, Stage::EqualCellsGate,
-                   "NNNN-NNNN--NNNNNNNNNNN------", "----", "0000", 0, true, false,
-                   "NNNNNNNNNNNNNNNNNNNNNNNNNNNN", "NNNN"},
+                   {'N', {{"yule_q", '-'}, {"d_prime", '-'}, {"estimated_r", '-'}, {"false_positive_rate", '-'}, {"false_negative_rate", '-'}, {"odds_predicted", '-'}, {"odds_not_predicted", '-'}, {"odds_ratio", '-'}, {"relative_risk", '-'}}}, {'-'}, "0000", 0, true, false,
+                   {'N'}, {'N'}},
         ResultCase{"fractional_0.5_3_2_4", {"0.5", "3", "2", "4"}, kDone, Stage::Done,
-                   "NNNNNNNNNNNNNNNNNNNNNNNNNNNN", "NNNN", "0000", 1, true, false,
-                   "NNNNNNNNNNNNNNNNNNNNNNNNNNNN", "NNNN"},
+                   {'N'}, {'N'}, "0000", 1, true, false,
+                   {'N'}, {'N'}},
         // Refused: at the entries (nothing read into a number), or at the
         // negative check (the counts read, nothing computed).
         ResultCase{"refused_empty", {"10", "", "3", "12"}, Outcome::Refused, Stage::EntryCheck,
-                   "----------------------------", "----", "", -1, false, false,
-                   "----------------------------", "----"},
+                   {'-'}, {'-'}, "", -1, false, false,
+                   {'-'}, {'-'}},
         ResultCase{"refused_negative_-5_5_3_12", {"-5", "5", "3", "12"}, Outcome::Refused, Stage::NegativeCheck,
-                   "----------------------------", "----", "", -1, false, false,
-                   "----------------------------", "----"},
+                   {'-'}, {'-'}, "", -1, false, false,
+                   {'-'}, {'-'}},
         ResultCase{"fault_reading_1e400", {"1e400", "1", "1", "1"}, Outcome::Error, Stage::Parse,
-                   "----------------------------", "----", "", -1, false, false,
-                   "----------------------------", "----"},
+                   {'-'}, {'-'}, "", -1, false, false,
+                   {'-'}, {'-'}},
         ResultCase{"fault_all_zero", {"0", "0", "0", "0"}, Outcome::Error, Stage::ExpectedFrequencies,
-                   "----------------------------", "----", "1111", -1, true, false,
-                   "aaaaaaaNaaaaaaaaaaaaaaaaaaaa", "----"},
+                   {'-'}, {'-'}, "1111", -1, true, false,
+                   {'a', {{"bennett_b", 'N'}}}, {'-'}},
         // Faults part-way: the margins so unequal that the improvement over
         // chance has no denominator; a count whose reciprocal leaves the
         // double range (the odds of the row not predicted overflow).
         ResultCase{"fault_in_coefficients_1e20_1_1_1", {"1e20", "1", "1", "1"}, Outcome::Error, Stage::Coefficients,
-                   "NN---------N--NNNNNNNN------", "----", "0000", 1, true, false,
-                   "NNNNNNNNNNNNNNNNNNNNNNNNNNNN", "NNNN"},
+                   {'-', {{"pearson_chi_square", 'N'}, {"likelihood_ratio", 'N'}, {"prevalence", 'N'}, {"sensitivity", 'N'}, {"sensitivity_quality", 'N'}, {"specificity", 'N'}, {"specificity_quality", 'N'}, {"ppv", 'N'}, {"npv", 'N'}, {"selection_ratio", 'N'}, {"accuracy", 'N'}}}, {'-'}, "0000", 1, true, false,
+                   {'N'}, {'N'}},
         ResultCase{"fault_in_odds_10_5_3_1e-310", {"10", "5", "3", "1e-310"}, Outcome::Error, Stage::OddsAndYuleQ,
-                   "NNNN-NNNN--NNNNNNNNNNN--N--N", "NNN-", "0000", 1, true, false,
-                   "NNNNNNNNNNNNNNNNNNNNNNNNNFNN", "NNNN"}),
+                   {'N', {{"yule_q", '-'}, {"d_prime", '-'}, {"estimated_r", '-'}, {"false_positive_rate", '-'}, {"false_negative_rate", '-'}, {"odds_not_predicted", '-'}, {"odds_ratio", '-'}}}, {'N', {{"yule_q", '-'}}}, "0000", 1, true, false,
+                   {'N', {{"odds_not_predicted", 'F'}}}, {'N'}}),
     [](const auto& info) {
         std::string name = info.param.name;
         for (char& ch : name) {
