@@ -37,7 +37,7 @@ void AppWindows::ShowMain() {
     // Once shown, the window manager's frame is known: fit again with it.
     if (FrameOf(mainWindow) != QSize(0, 0)) fitAndPlace();
     mainWindow.activateWindow();
-    mainWindow.Edit1->setFocus(Qt::ActiveWindowFocusReason);
+    mainWindow.countA->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 }  // namespace quorvane

@@ -13,7 +13,7 @@ struct AppWindows {
 
     AppWindows();
     // Shows the main window centred on its screen with the focus in count A
-    // (the designer's Edit1).
+    // (the designer's countA).
     void ShowMain();
 };
 

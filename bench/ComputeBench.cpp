@@ -24,23 +24,23 @@ using namespace quorvane;
 
 class NullWindow : public WindowOps {
 public:
-    std::string EntryText(Edit e) override {
+    std::string EntryText(Entry e) override {
         switch (e) {
-            case Edit::Edit1: return "10";
-            case Edit::Edit2: return "5";
-            case Edit::Edit3: return "3";
+            case Entry::CountA: return "10";
+            case Entry::CountB: return "5";
+            case Entry::CountC: return "3";
             default: return "12";
         }
     }
-    void SetEntryText(Edit, std::string_view text) override { benchmark::DoNotOptimize(text.data()); }
+    void SetEntryText(Entry, std::string_view text) override { benchmark::DoNotOptimize(text.data()); }
     WarningAnswer Warning(std::string_view) override { return WarningAnswer::Ok; }
-    void FocusEntry(Edit) override {}
+    void FocusEntry(Entry) override {}
     void CloseMainWindow() override {}
     void SetLabelVisible(Label, bool) override {}
-    void SetLabel22Caption(std::string_view) override {}
+    void SetZeroCellWarningText(std::string_view) override {}
     void SetCellText(Grid, int, int, std::string_view text) override { benchmark::DoNotOptimize(text.data()); }
     void ClearResults() override {}
-    void SetRg1CellColour(int, int, Colour) override {}
+    void SetCoefficientCellColour(int, int, Colour) override {}
     void EnableReport() override {}
     void ClearIntervals() override {}
     void ShowIntervals(std::shared_ptr<const IntervalSection> section) override {

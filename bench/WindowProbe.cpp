@@ -112,10 +112,10 @@ int main(int argc, char** argv) {
 #ifndef QUORVANE_BARE_WINDOW
     if (argc < 2) return 0;  // "compute": also time Compute clicks and the report
     quorvane::MainWindow& f = windows.mainWindow;
-    f.Edit1->setText("10");
-    f.Edit2->setText("5");
-    f.Edit3->setText("3");
-    f.Edit4->setText("12");
+    f.countA->setText("10");
+    f.countB->setText("5");
+    f.countC->setText("3");
+    f.countD->setText("12");
     if (std::string_view(argv[1]) == "clicks") {  // for a profiler: clicks and nothing else
         for (int i = 0; i < 50000; ++i) f.Compute->click();
         return 0;
@@ -156,7 +156,7 @@ int main(int argc, char** argv) {
     });
     for (int i = 0; i < 10; ++i) {
         const auto t0 = std::chrono::steady_clock::now();
-        windows.reportWindow.printrepClick();
+        windows.reportWindow.PrintClick();
         const auto t1 = std::chrono::steady_clock::now();
         print.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
     }
@@ -170,7 +170,7 @@ int main(int argc, char** argv) {
         std::vector<double> open;
         for (int i = 0; i < 7; ++i) {
             ReportPainted painted(&windows.reportWindow);
-            windows.reportWindow.lbox->viewport()->installEventFilter(&painted);
+            windows.reportWindow.reportView->viewport()->installEventFilter(&painted);
             const auto t0 = std::chrono::steady_clock::now();
             f.Report->click();  // returns when the window has closed again
             open.push_back(std::chrono::duration<double, std::micro>(painted.at - t0).count());
@@ -178,7 +178,7 @@ int main(int argc, char** argv) {
         return MedianMicros(open) / 1000;
     };
     const double normal = openReport();
-    f.Edit1->setText(QString(100000, u'0') + u'1');
+    f.countA->setText(QString(100000, u'0') + u'1');
     f.Compute->click();
     const double longEntry = openReport();
     std::printf("report_open_ms %.1f\nreport_open_long_entry_ms %.1f\n", normal, longEntry);

@@ -50,7 +50,9 @@ std::vector<Column> MakeDataColumns() {
     return c;
 }
 
-bool IsIntervalColumn(ColumnKind kind) {
+// Whether a column needs the interval section: a row's column, or the flag
+// of the ratio rows' added half.
+bool NeedsIntervalSection(ColumnKind kind) {
     return kind == ColumnKind::Estimate || kind == ColumnKind::Lower || kind == ColumnKind::Upper ||
            kind == ColumnKind::EstimateWord || kind == ColumnKind::HalfAdded;
 }
@@ -201,7 +203,7 @@ ComputeOptions Needs(const std::vector<Column>& columns) {
     ComputeOptions o{.intervals = false, .dataValues = false, .dataRows = 0, .windowValues = false, .interval = {}};
     o.interval.rows = 0;
     for (const Column& c : columns) {
-        if (IsIntervalColumn(c.kind)) o.intervals = true;
+        if (NeedsIntervalSection(c.kind)) o.intervals = true;
         if (IsIntervalRowColumn(c.kind)) o.interval.rows |= IntervalRowBit(c.index);
         if (c.kind == ColumnKind::Value || c.kind == ColumnKind::Word || c.kind == ColumnKind::Probability) {
             o.dataValues = true;

@@ -40,7 +40,9 @@ private:
 inline constexpr Ext kDoubleOverflowThreshold = 0x1.fffffffffffff8p1023L;
 
 // Rounds an extended value to double, as storing into a variable or a record
-// field does.
+// field does, and raises the fault the window reports for NaN or a value
+// beyond the double range (the window's computation stops there; the
+// interval section rounds without a fault instead).
 inline double Store(Ext v) {
     // One comparison for the common case: it is false for NaN too.
     if (!(std::fabs(v) < kDoubleOverflowThreshold)) [[unlikely]] {

@@ -60,7 +60,7 @@ inline constexpr NumberLayout kExpectedLayout{9, 4};     // the expected frequen
 enum class ColourRule : std::uint8_t {
     Never,    // never coloured
     SignRed,  // warning red below zero, black otherwise, set before the text
-    Black,    // black after every number; its word "Invalid" is red, set after the text
+    BlackRedInvalid,  // black after every number, red after its word "Invalid"; set after the text
 };
 
 // The probability column of a row.
@@ -101,7 +101,7 @@ inline constexpr std::size_t kGridRowCount = 28;
 // clang-format off
 inline constexpr std::array<GridRowInfo, kGridRowCount> kGridRowsInOrder = {{
     {Grid::Coefficients, 0, "Pearson Chi-Square ",                     "pearson_chi_square", {9, 4}, "",  ColourRule::Never,   ProbabilityRule::BlueBefore, false, false, Stage::ChiSquare, 0, false, false},
-    {Grid::Coefficients, 0, "Likelihood Ratio ",                       "likelihood_ratio",   {8, 4}, "",  ColourRule::Black,   ProbabilityRule::BlueBefore, false, true, Stage::ChiSquare, 1, false, false},
+    {Grid::Coefficients, 0, "Likelihood Ratio ",                       "likelihood_ratio",   {8, 4}, "",  ColourRule::BlackRedInvalid,   ProbabilityRule::BlueBefore, false, true, Stage::ChiSquare, 1, false, false},
     {Grid::Coefficients, 0, "Pearson r/Phi ",                          "phi",                {8, 4}, "",  ColourRule::SignRed, ProbabilityRule::BlueBefore, false, false, Stage::Coefficients, 3, true, true},
     {Grid::Coefficients, 0, "Phi/Phi-Max ",                            "phi_over_phi_max",   {8, 4}, "",  ColourRule::SignRed, ProbabilityRule::None,       false, true, Stage::Coefficients, 4, true, true},
     {Grid::Coefficients, 0, "Yule's Q (Gamma) ",                       "yule_q",             {8, 4}, "",  ColourRule::SignRed, ProbabilityRule::BlueAfter,  false, true, Stage::OddsAndYuleQ, 4, true, true},

@@ -23,9 +23,10 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr Ext kLargestN = 2147483647;
 
-// Stores an extended value: NaN stays NaN (shown "n/a"), a value beyond the
-// double range becomes an infinity (shown "Infinite").
-double Stored(Ext v) { return static_cast<double>(v); }
+// Rounds an extended value to double without a fault, unlike the window's
+// Store: the section never stops, so NaN stays NaN (shown "n/a") and a value
+// beyond the double range becomes an infinity (shown "Infinite").
+double ToDouble(Ext v) { return static_cast<double>(v); }
 
 struct Estimate {
     double estimate = kNaN, lower = kNaN, upper = kNaN;
@@ -45,7 +46,7 @@ WilsonLimits WilsonExt(Ext x, Ext n, Ext z) {
 Estimate Wilson(Ext x, Ext n, Ext z) {
     if (n == 0) return {};
     const WilsonLimits w = WilsonExt(x, n, z);
-    return {Stored(measures::Proportion(x, n)), Stored(w.lower), Stored(w.upper)};
+    return {ToDouble(measures::Proportion(x, n)), ToDouble(w.lower), ToDouble(w.upper)};
 }
 
 // Clopper-Pearson exact interval for x of n: the limits leave alpha/2 in the
@@ -58,7 +59,7 @@ Estimate ClopperPearson(Ext x, Ext n, Ext halfAlpha) {
         x == 0 ? 0.0 : Guarded([&] { return boost::math::ibeta_inv(xd, nd - xd + 1, tail, QuietPolicy()); });
     const double upper =
         x == n ? 1.0 : Guarded([&] { return boost::math::ibetac_inv(xd + 1, nd - xd, tail, QuietPolicy()); });
-    return {Stored(measures::Proportion(x, n)), lower, upper};
+    return {ToDouble(measures::Proportion(x, n)), lower, upper};
 }
 // The beta quantiles' cost grows with n (about 0.3 ms at most for n near
 // 2^31, 30 ms near 1e14, and without bound beyond 2^53, where not every
@@ -73,7 +74,7 @@ constexpr Ext kLargestExactCount = kLargestN;
 Estimate LogInterval(Ext ratio, Ext variance, Ext z) {
     const double half = static_cast<double>(z * std::sqrt(std::max<Ext>(variance, 0)));
     const double ln = std::log(static_cast<double>(ratio));
-    return {Stored(ratio), std::exp(ln - half), std::exp(ln + half)};
+    return {ToDouble(ratio), std::exp(ln - half), std::exp(ln + half)};
 }
 
 bool Whole(double v) { return v == std::floor(v); }
@@ -539,9 +540,9 @@ void Proportions(Section& s) {
         if (s.options_.proportions == ProportionMethod::Wilson) {
             s.Set(p.row, Wilson(x, n, s.z));
         } else if (!Whole(static_cast<double>(x)) || !Whole(static_cast<double>(n - x))) {
-            s.Set(p.row, {n == 0 ? kNaN : Stored(measures::Proportion(x, n))}, MethodNote::NeedsWholeCounts);
+            s.Set(p.row, {n == 0 ? kNaN : ToDouble(measures::Proportion(x, n))}, MethodNote::NeedsWholeCounts);
         } else if (n > kLargestExactCount) {
-            s.Set(p.row, {Stored(measures::Proportion(x, n))}, MethodNote::CountTooLarge);
+            s.Set(p.row, {ToDouble(measures::Proportion(x, n))}, MethodNote::CountTooLarge);
         } else {
             errno = 0;
             const Estimate e = ClopperPearson(x, n, s.halfAlpha);
@@ -590,7 +591,7 @@ void Agreement(Section& s) {
         Estimate k;
         if (agreementDenominator != 0) {
             const Ext kappa = measures::Kappa(s.delta, s.A, s.B, s.C, s.D);
-            k.estimate = Stored(kappa);
+            k.estimate = ToDouble(kappa);
             if (!s.anyMarginZero) {
                 const Ext N = s.N;
                 const Ext pA = s.A / N, pB = s.B / N, pC = s.C / N, pD = s.D / N;
@@ -602,16 +603,16 @@ void Agreement(Section& s) {
                                  q * q * (pB * sq(c1 + r2) + pC * sq(c2 + r1)) - sq(kappa - pe * q)) /
                                 (N * sq(1 - pe));
                 const Ext half = s.z * std::sqrt(std::max<Ext>(var, 0));
-                k.lower = Stored(std::max<Ext>(-1, kappa - half));
-                k.upper = Stored(std::min<Ext>(1, kappa + half));
+                k.lower = ToDouble(std::max<Ext>(-1, kappa - half));
+                k.upper = ToDouble(std::min<Ext>(1, kappa + half));
             }
         }
         s.Set(kKappa, k);
     }
     const Ext A = s.A, B = s.B, C = s.C;
-    s.Set(IntervalIndex("youden_j"), {s.n1 == 0 || s.n0 == 0 ? kNaN : Stored(s.delta / (s.n1 * s.n0))});
-    s.Set(IntervalIndex("f1"), {2 * A + B + C == 0 ? kNaN : Stored(2 * A / (2 * A + B + C))});
-    s.Set(IntervalIndex("mcc"), {s.anyMarginZero ? kNaN : Stored(measures::Phi(s.delta, A, B, C, s.D))});
+    s.Set(IntervalIndex("youden_j"), {s.n1 == 0 || s.n0 == 0 ? kNaN : ToDouble(s.delta / (s.n1 * s.n0))});
+    s.Set(IntervalIndex("f1"), {2 * A + B + C == 0 ? kNaN : ToDouble(2 * A / (2 * A + B + C))});
+    s.Set(IntervalIndex("mcc"), {s.anyMarginZero ? kNaN : ToDouble(measures::Phi(s.delta, A, B, C, s.D))});
 }
 
 // The risk difference, the number needed to treat and the attributable
@@ -642,12 +643,12 @@ void RiskDifference(Section& s, const HalfAdded& halfAdded) {
         const auto sq = [](Ext v) { return v * v; };
         const Ext lower = rd - std::sqrt(sq(p1 - w1.lower) + sq(w2.upper - p2));
         const Ext upper = rd + std::sqrt(sq(w1.upper - p1) + sq(p2 - w2.lower));
-        s.Set(kRd, {Stored(rd), Stored(lower), Stored(upper)});
+        s.Set(kRd, {ToDouble(rd), ToDouble(lower), ToDouble(upper)});
         // The number needed to treat, 1/RD, with Altman's limits: the
         // reciprocals of the RD limits. An RD interval that holds 0 gives an
         // NNT interval through infinity (from the benefit to the harm side).
         const double inf = std::numeric_limits<double>::infinity();
-        const auto reciprocal = [inf](Ext v) { return v == 0 ? inf : Stored(1 / v); };
+        const auto reciprocal = [inf](Ext v) { return v == 0 ? inf : ToDouble(1 / v); };
         s.Set(kNnt, {reciprocal(rd), reciprocal(upper), reciprocal(lower)},
             lower <= 0 && upper >= 0 ? MethodNote::IncludesInfinity : MethodNote::None);
         // The attributable fraction among the exposed, (RR - 1)/RR, with the
@@ -662,7 +663,7 @@ void RiskDifference(Section& s, const HalfAdded& halfAdded) {
             // good to an ulp or two, and several times faster.)
             const auto fraction = [](Ext lnRatio) { return -std::expm1(-static_cast<double>(lnRatio)); };
             // The estimate exactly, as (AD - BC) / (A (C + D)) where nothing was added.
-            const double af = h == 0 ? Stored(delta / (A * m0)) : fraction(lnRr);
+            const double af = h == 0 ? ToDouble(delta / (A * m0)) : fraction(lnRr);
             s.Set(kAf, {af, fraction(lnRr - half), fraction(lnRr + half)}, ratioNote);
         }
     }
@@ -686,7 +687,7 @@ void Yates(Section& s) {
         const Ext deviation = std::fabs(delta) / N;
         const Ext corrected = deviation - std::min<Ext>(0.5L, deviation);
         const Ext statistic = corrected * corrected * (N * N * N / (m1 * m0 * n1 * n0));
-        const double stored = Stored(statistic);
+        const double stored = ToDouble(statistic);
         s.Set(kYates, {stored});
         // The upper tail of chi-square with 1 df: erfc(sqrt(x/2)).
         s.Set(kYatesP, {std::isfinite(stored) ? std::erfc(std::sqrt(stored / 2)) : 0.0});
@@ -783,12 +784,12 @@ void AtPrevalence(Section& s) {
     const Ext a = s.A + add, b = s.B + add, c = s.C + add, d = s.D + add;
     const Ext n1 = s.n1 + 2 * add, n0 = s.n0 + 2 * add;
     const MethodNote note = adjusted ? MethodNote::AdjustedLogit : MethodNote::None;
-    const auto expit = [](Ext x) { return Stored(1 / (1 + std::exp(-x))); };
+    const auto expit = [](Ext x) { return ToDouble(1 / (1 + std::exp(-x))); };
     // A probability num / (num + other) with its logit interval, the logit
     // worked out from the (possibly adjusted) counts.
     const auto predictive = [&](Ext num, Ext other, Ext logit, Ext variance) {
         if (num + other == 0) return Estimate{};
-        Estimate e{Stored(num / (num + other))};
+        Estimate e{ToDouble(num / (num + other))};
         const Ext half = s.z * std::sqrt(variance);
         e.lower = std::min(e.estimate, expit(logit - half));
         e.upper = std::max(e.estimate, expit(logit + half));

@@ -28,7 +28,7 @@ CellText ValueText(const GridRowInfo& row, const Value& value) {
         CellText t = WordCell(WordText(value.word));
         // The likelihood ratio's "Invalid" is red; every other word keeps the
         // colour of the cell's last number.
-        if (row.colour == ColourRule::Black) {
+        if (row.colour == ColourRule::BlackRedInvalid) {
             t.colour = colours::WarningRed;
             t.colourAfterText = true;
         }
@@ -39,7 +39,7 @@ CellText ValueText(const GridRowInfo& row, const Value& value) {
     switch (row.colour) {
         case ColourRule::Never: break;
         case ColourRule::SignRed: t.colour = value.number < 0 ? colours::WarningRed : colours::Black; break;
-        case ColourRule::Black:
+        case ColourRule::BlackRedInvalid:
             t.colour = colours::Black;
             t.colourAfterText = true;
             break;

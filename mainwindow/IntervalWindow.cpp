@@ -359,13 +359,13 @@ IntervalWindow::IntervalWindow(QWidget* parent) : QDialog(parent) {
 
     std::vector<int> heights(kSectionGridRows, kRowHeight);
     heights[0] = kGridHeaderHeight;
-    rg3 = new ResultGrid(5, kSectionGridRows, {"Estimate", "Lower 95%", "Upper 95%", "Method"}, GridLabels(),
+    sectionGrid = new ResultGrid(5, kSectionGridRows, {"Estimate", "Lower 95%", "Upper 95%", "Method"}, GridLabels(),
                          {270, 80, 80, 80, 210}, heights, content);
-    rg3->setMinimumSize(736, GridHeight(kGridRowsAtLeast));
-    rg3->setMaximumHeight(GridHeight(kSectionGridRows));
-    rg3->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    rg3->setAccessibleName(QStringLiteral("Interval estimates and exact tests"));
-    GridModel* m = rg3->Model();
+    sectionGrid->setMinimumSize(736, GridHeight(kGridRowsAtLeast));
+    sectionGrid->setMaximumHeight(GridHeight(kSectionGridRows));
+    sectionGrid->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    sectionGrid->setAccessibleName(QStringLiteral("Interval estimates and exact tests"));
+    GridModel* m = sectionGrid->Model();
     for (int row = 0; row < kSectionGridRows; ++row) {
         m->SetCellAlignment(0, row, Qt::AlignRight);
         for (int c = 1; c <= 3; ++c) m->SetCellAlignment(c, row, Qt::AlignHCenter);
@@ -411,14 +411,14 @@ IntervalWindow::IntervalWindow(QWidget* parent) : QDialog(parent) {
     layout->addWidget(tableLine);
     layout->addLayout(controls);
     layout->addWidget(entryNote);
-    layout->addWidget(rg3, 1);
+    layout->addWidget(sectionGrid, 1);
     layout->addWidget(sectionNote);
     layout->addWidget(plot, 0);
     layout->addLayout(buttons);
     setTabOrder(levelBox, methodBox);
     setTabOrder(methodBox, prevalenceBox);
-    setTabOrder(prevalenceBox, rg3);
-    setTabOrder(rg3, savePng);
+    setTabOrder(prevalenceBox, sectionGrid);
+    setTabOrder(sectionGrid, savePng);
     setTabOrder(savePng, saveSvg);
 
     saveDialog_ = [](QWidget* parent, const QString& filter) {
@@ -449,8 +449,8 @@ void IntervalWindow::SetOptions(const IntervalOptions& options) {
 void IntervalWindow::ShowLevel(int levelTenths) {
     setWindowTitle(WindowTitle(levelTenths));
     const QString level = LevelPercent(levelTenths);
-    rg3->Model()->SetCellText(2, 0, QStringLiteral("Lower ") + level);
-    rg3->Model()->SetCellText(3, 0, QStringLiteral("Upper ") + level);
+    sectionGrid->Model()->SetCellText(2, 0, QStringLiteral("Lower ") + level);
+    sectionGrid->Model()->SetCellText(3, 0, QStringLiteral("Upper ") + level);
 }
 
 bool IntervalWindow::Entered(QComboBox* box, const std::optional<int>& choice, const std::string& inUse,
@@ -528,7 +528,7 @@ int IntervalWindow::GridRow(int sectionRow) {
 }
 
 void IntervalWindow::SetSection(const std::optional<IntervalSection>& section) {
-    GridModel* m = rg3->Model();
+    GridModel* m = sectionGrid->Model();
     for (int r = 0; r < kIntervalRowCount; ++r) {
         const int gridRow = GridRow(r);
         const IntervalRowInfo& info = kIntervalRows[static_cast<std::size_t>(r)];

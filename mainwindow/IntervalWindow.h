@@ -83,7 +83,7 @@ QString WindowTitle(int levelTenths);
 
 // The non-modal window "Interval Estimates and Exact Tests (95%)": the line
 // naming the table, the controls of the level and of the proportions'
-// method, the grid rg3 with the section's rows in their groups, the forest
+// method, the grid sectionGrid with the section's rows in their groups, the forest
 // plot under it and buttons to save the plot. It shows whatever section it
 // is given (nothing while a computation has not accepted its counts); a
 // change of the level or method is handed to whoever recomputes the section.
@@ -121,7 +121,7 @@ public:
     QComboBox* methodBox;
     QComboBox* prevalenceBox;
     QLabel* entryNote;  // says why a typed level or prevalence was not taken
-    ResultGrid* rg3;
+    ResultGrid* sectionGrid;
     QLabel* sectionNote;  // the prevalence of the predictive values at prevalence
     ForestPlot* plot;
     QPushButton* savePng;

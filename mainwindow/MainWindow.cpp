@@ -145,104 +145,104 @@ MainWindow::MainWindow(QWidget* parent)
     const QFont codeFont = WindowFont(QStringLiteral("MS Sans Serif"), 19, true);
     const QFont letterFont = WindowFont(QStringLiteral("Arial"), 21, true);
 
-    Panel1 = new QFrame(design);
-    Panel1->setGeometry(0, 0, 985, 655);
-    Panel1->setFrameStyle(QFrame::NoFrame);
-    Panel1->setAutoFillBackground(true);
-    QPalette p1 = Panel1->palette();
+    tablePanel = new QFrame(design);
+    tablePanel->setGeometry(0, 0, 985, 655);
+    tablePanel->setFrameStyle(QFrame::NoFrame);
+    tablePanel->setAutoFillBackground(true);
+    QPalette p1 = tablePanel->palette();
     p1.setColor(QPalette::Window, white);
-    Panel1->setPalette(p1);
+    tablePanel->setPalette(p1);
 
-    Panel2 = new QFrame(Panel1);
-    Panel2->setGeometry(2, 3, 983, 257);
-    Panel2->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    Panel2->setLineWidth(3);
-    Panel2->setAutoFillBackground(true);
-    QPalette p2 = Panel2->palette();
+    resultsPanel = new QFrame(tablePanel);
+    resultsPanel->setGeometry(2, 3, 983, 257);
+    resultsPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    resultsPanel->setLineWidth(3);
+    resultsPanel->setAutoFillBackground(true);
+    QPalette p2 = resultsPanel->palette();
     p2.setColor(QPalette::Window, grey);
-    Panel2->setPalette(p2);
+    resultsPanel->setPalette(p2);
 
-    QWidget* const P = Panel2;
+    QWidget* const P = resultsPanel;
     // Typed text may be in any script: the count entries keep font fallback.
     QFont countFont = Calibri(16);
     countFont.setStyleStrategy(QFont::PreferDefault);
     const QFont boxFont = Calibri(15, true);
-    Edit1 = MakeEntry(P, {275, 99, 75, 27}, countFont, colours::Black, colours::White, false);
-    Edit2 = MakeEntry(P, {490, 99, 75, 27}, countFont, colours::Black, colours::White, false);
-    Edit3 = MakeEntry(P, {275, 156, 75, 27}, countFont, colours::Black, colours::White, false);
-    Edit4 = MakeEntry(P, {490, 156, 75, 27}, countFont, colours::Black, colours::White, false);
+    countA = MakeEntry(P, {275, 99, 75, 27}, countFont, colours::Black, colours::White, false);
+    countB = MakeEntry(P, {490, 99, 75, 27}, countFont, colours::Black, colours::White, false);
+    countC = MakeEntry(P, {275, 156, 75, 27}, countFont, colours::Black, colours::White, false);
+    countD = MakeEntry(P, {490, 156, 75, 27}, countFont, colours::Black, colours::White, false);
 
-    Label1 = MakeLabel(P, {285, 14, 270, 19}, " VARIABLE 1 (Actual/Disease/Outcome) ",
+    variable1Caption = MakeLabel(P, {285, 14, 270, 19}, " VARIABLE 1 (Actual/Disease/Outcome) ",
                        {Calibri(16, true), white, navy});
-    Label2 = MakeLabel(P, {355, 99, 15, 24}, "A", {letterFont, windowText, panel});
-    Label3 = MakeLabel(P, {567, 99, 15, 24}, "B", {letterFont, windowText, panel});
-    Label4 = MakeLabel(P, {354, 156, 15, 24}, "C", {letterFont, windowText, panel});
-    Label5 = MakeLabel(P, {569, 156, 15, 24}, "D", {letterFont, windowText, panel});
-    Label6 = MakeLabel(P, {206, 94, 62, 18}, "Yes/Agree", {Calibri(15), windowText, panel});
-    Label7 = MakeLabel(P, {190, 152, 78, 18}, "No/Disagree", {Calibri(15), windowText, panel});
-    Label10 = MakeLabel(P, {40, 97, 82, 76}, "VARIABLE 2 (Predicted/ Factor/ Treatment)",
+    cellALetter = MakeLabel(P, {355, 99, 15, 24}, "A", {letterFont, windowText, panel});
+    cellBLetter = MakeLabel(P, {567, 99, 15, 24}, "B", {letterFont, windowText, panel});
+    cellCLetter = MakeLabel(P, {354, 156, 15, 24}, "C", {letterFont, windowText, panel});
+    cellDLetter = MakeLabel(P, {569, 156, 15, 24}, "D", {letterFont, windowText, panel});
+    rowYesCaption = MakeLabel(P, {206, 94, 62, 18}, "Yes/Agree", {Calibri(15), windowText, panel});
+    rowNoCaption = MakeLabel(P, {190, 152, 78, 18}, "No/Disagree", {Calibri(15), windowText, panel});
+    variable2Caption = MakeLabel(P, {40, 97, 82, 76}, "VARIABLE 2 (Predicted/ Factor/ Treatment)",
                         {Calibri(16, true), white, navy, centred, true});
-    Label24 = MakeLabel(P, {167, 110, 101, 18}, "Present/Success", {Calibri(15), windowText, panel});
-    Label25 = MakeLabel(P, {196, 169, 72, 18}, "Absent/Fail", {Calibri(15), windowText, panel});
-    Label26 = MakeLabel(P, {310, 39, 12, 24}, "1", {codeFont, black, yellow});
-    Label27 = MakeLabel(P, {521, 38, 12, 24}, "0", {codeFont, black, yellow});
-    Label33 = MakeLabel(P, {146, 96, 12, 24}, "1", {codeFont, black, yellow});
-    Label35 = MakeLabel(P, {146, 154, 12, 24}, "0", {codeFont, black, yellow});
-    Label36 = MakeLabel(P, {285, 62, 62, 18}, "Yes/Agree", {Calibri(15), windowText, panel});
-    Label32 = MakeLabel(P, {267, 79, 101, 18}, "Present/Success", {Calibri(15), windowText, panel});
-    Label34 = MakeLabel(P, {494, 62, 78, 18}, "No/Disagree", {Calibri(15), windowText, panel});
-    Label37 = MakeLabel(P, {495, 79, 72, 18}, "Absent/Fail", {Calibri(15), windowText, panel});
+    rowPresentCaption = MakeLabel(P, {167, 110, 101, 18}, "Present/Success", {Calibri(15), windowText, panel});
+    rowAbsentCaption = MakeLabel(P, {196, 169, 72, 18}, "Absent/Fail", {Calibri(15), windowText, panel});
+    columnCode1 = MakeLabel(P, {310, 39, 12, 24}, "1", {codeFont, black, yellow});
+    columnCode0 = MakeLabel(P, {521, 38, 12, 24}, "0", {codeFont, black, yellow});
+    rowCode1 = MakeLabel(P, {146, 96, 12, 24}, "1", {codeFont, black, yellow});
+    rowCode0 = MakeLabel(P, {146, 154, 12, 24}, "0", {codeFont, black, yellow});
+    columnYesCaption = MakeLabel(P, {285, 62, 62, 18}, "Yes/Agree", {Calibri(15), windowText, panel});
+    columnPresentCaption = MakeLabel(P, {267, 79, 101, 18}, "Present/Success", {Calibri(15), windowText, panel});
+    columnNoCaption = MakeLabel(P, {494, 62, 78, 18}, "No/Disagree", {Calibri(15), windowText, panel});
+    columnAbsentCaption = MakeLabel(P, {495, 79, 72, 18}, "Absent/Fail", {Calibri(15), windowText, panel});
     const LabelLook caseLook{Calibri(15, false, true), maroon, grey};
-    Label54 = MakeLabel(P, {273, 128, 104, 18}, "True Positive (TP)", caseLook);
-    Label55 = MakeLabel(P, {489, 185, 114, 18}, "True Negative (TN)", caseLook);
-    Label56 = MakeLabel(P, {490, 128, 109, 18}, "False Positive (FP)", caseLook);
-    Label57 = MakeLabel(P, {273, 185, 119, 18}, "False Negative (FN)", caseLook);
+    truePositiveCaption = MakeLabel(P, {273, 128, 104, 18}, "True Positive (TP)", caseLook);
+    trueNegativeCaption = MakeLabel(P, {489, 185, 114, 18}, "True Negative (TN)", caseLook);
+    falsePositiveCaption = MakeLabel(P, {490, 128, 109, 18}, "False Positive (FP)", caseLook);
+    falseNegativeCaption = MakeLabel(P, {273, 185, 119, 18}, "False Negative (FN)", caseLook);
 
-    Edit26 = MakeEntry(P, {275, 210, 75, 26}, boxFont, colours::White, colours::Black, true);
-    Edit27 = MakeEntry(P, {491, 210, 75, 26}, boxFont, colours::White, colours::Black, true);
-    Edit28 = MakeEntry(P, {710, 97, 75, 26}, boxFont, colours::White, colours::Black, true);
-    Edit29 = MakeEntry(P, {710, 154, 75, 26}, boxFont, colours::White, colours::Black, true);
-    Edit30 = MakeEntry(P, {702, 210, 83, 26}, boxFont, colours::White, colours::Black, true);
-    Label59 = MakeLabel(P, {791, 213, 51, 18}, "TOTAL N", {Calibri(15, true), windowText, panel});
-    Edit32 = MakeEntry(P, {387, 99, 88, 26}, boxFont, colours::White, colours::Blue, true);
-    Edit33 = MakeEntry(P, {595, 99, 88, 26}, boxFont, colours::White, colours::Blue, true);
-    Edit34 = MakeEntry(P, {387, 156, 88, 26}, boxFont, colours::White, colours::Blue, true);
-    Edit35 = MakeEntry(P, {596, 154, 88, 26}, boxFont, colours::White, colours::Blue, true);
+    marginAC = MakeEntry(P, {275, 210, 75, 26}, boxFont, colours::White, colours::Black, true);
+    marginBD = MakeEntry(P, {491, 210, 75, 26}, boxFont, colours::White, colours::Black, true);
+    marginAB = MakeEntry(P, {710, 97, 75, 26}, boxFont, colours::White, colours::Black, true);
+    marginCD = MakeEntry(P, {710, 154, 75, 26}, boxFont, colours::White, colours::Black, true);
+    totalN = MakeEntry(P, {702, 210, 83, 26}, boxFont, colours::White, colours::Black, true);
+    totalNCaption = MakeLabel(P, {791, 213, 51, 18}, "TOTAL N", {Calibri(15, true), windowText, panel});
+    expectedA = MakeEntry(P, {387, 99, 88, 26}, boxFont, colours::White, colours::Blue, true);
+    expectedB = MakeEntry(P, {595, 99, 88, 26}, boxFont, colours::White, colours::Blue, true);
+    expectedC = MakeEntry(P, {387, 156, 88, 26}, boxFont, colours::White, colours::Blue, true);
+    expectedD = MakeEntry(P, {596, 154, 88, 26}, boxFont, colours::White, colours::Blue, true);
 
-    for (QLineEdit* count : {Edit1, Edit2, Edit3, Edit4}) ShowWholeText(count, countFont, false);
-    for (QLineEdit* box : {Edit26, Edit27, Edit28, Edit29, Edit30, Edit32, Edit33, Edit34, Edit35}) {
+    for (QLineEdit* count : {countA, countB, countC, countD}) ShowWholeText(count, countFont, false);
+    for (QLineEdit* box : {marginAC, marginBD, marginAB, marginCD, totalN, expectedA, expectedB, expectedC, expectedD}) {
         ShowWholeText(box, boxFont, true);
     }
 
-    Label8 = MakeLabel(P, {709, 74, 76, 18}, "MARGINALS", {Calibri(15, true), windowText, grey});
-    Label53 = MakeLabel(P, {809, 94, 142, 72},
+    marginalsCaption = MakeLabel(P, {709, 74, 76, 18}, "MARGINALS", {Calibri(15, true), windowText, grey});
+    instruction = MakeLabel(P, {809, 94, 142, 72},
                         " Enter the Observed Frequencies into the white cells, then press the"
                         " COMPUTE button ",
                         {Calibri(15), windowText, white, centred, true});
     const LabelLook expectedLook{Calibri(15, false, true), blue, grey, centred, true};
-    Label58 = MakeLabel(P, {387, 61, 80, 36}, " Expected Frequencies ", expectedLook);
-    Label9 = MakeLabel(P, {596, 61, 80, 36}, "Expected Frequencies", expectedLook);
+    expectedLeftCaption = MakeLabel(P, {387, 61, 80, 36}, " Expected Frequencies ", expectedLook);
+    expectedRightCaption = MakeLabel(P, {596, 61, 80, 36}, "Expected Frequencies", expectedLook);
 
     Compute = new GlowButton(QStringLiteral("Compute"), GlowFace::Silver, P);
     Compute->setGeometry(880, 9, 90, 24);
     Help = new GlowButton(QStringLiteral("Help"), GlowFace::Green, P);
     Help->setGeometry(902, 217, 68, 24);
 
-    rg1 = new ResultGrid(kCoefficientColumns, kCoefficientRows, {"Value", "Probability"},
+    coefficientGrid = new ResultGrid(kCoefficientColumns, kCoefficientRows, {"Value", "Probability"},
                          RowLabels(Grid::Coefficients, kCoefficientRows), {280, 99, 100},
-                         RowHeights(Grid::Coefficients, kCoefficientRows, 24), Panel1);
-    rg1->setGeometry(6, 268, 485, 380);
-    rg2 = new ResultGrid(kDecisionColumns, kDecisionRows, {"Value"}, RowLabels(Grid::Decisions, kDecisionRows),
-                         {370, 104}, RowHeights(Grid::Decisions, kDecisionRows, 22), Panel1);
-    rg2->setGeometry(498, 268, 480, 380);
+                         RowHeights(Grid::Coefficients, kCoefficientRows, 24), tablePanel);
+    coefficientGrid->setGeometry(6, 268, 485, 380);
+    decisionGrid = new ResultGrid(kDecisionColumns, kDecisionRows, {"Value"}, RowLabels(Grid::Decisions, kDecisionRows),
+                         {370, 104}, RowHeights(Grid::Decisions, kDecisionRows, 22), tablePanel);
+    decisionGrid->setGeometry(498, 268, 480, 380);
 
-    Label22 = MakeLabel(P, {355, 213, 50, 18}, " Cell = 0 ",
+    zeroCellWarning = MakeLabel(P, {355, 213, 50, 18}, " Cell = 0 ",
                         {Calibri(15, true), white, red, Qt::AlignCenter});
-    Label22->hide();
-    Label62 = MakeLabel(P, {9, 204, 239, 37},
+    zeroCellWarning->hide();
+    expectedLowWarning = MakeLabel(P, {9, 204, 239, 37},
                         "WARNING! One or more cells have expected frequencies < 3",
                         {Calibri(15, true), white, red, centred, true});
-    Label62->hide();
+    expectedLowWarning->hide();
 
     Report = new GlowButton(QStringLiteral("Generate a Report"), GlowFace::Silver, P);
     Report->setGeometry(730, 9, 144, 24);
@@ -257,15 +257,15 @@ MainWindow::MainWindow(QWidget* parent)
     // Entries and buttons are drawn over the labels (the zero-cell label grows
     // to the right under them).
     for (QWidget* w : std::initializer_list<QWidget*>{
-             Edit1, Edit2, Edit3, Edit4, Edit26, Edit27, Edit28, Edit29, Edit30, Edit32, Edit33,
-             Edit34, Edit35, Compute, Help, Report, Intervals}) {
+             countA, countB, countC, countD, marginAC, marginBD, marginAB, marginCD, totalN, expectedA, expectedB,
+             expectedC, expectedD, Compute, Help, Report, Intervals}) {
         w->raise();
     }
 
     // Keyboard order: the counts, Compute, the other commands, then the
     // margins, the expected frequencies and the grids.
-    QWidget* const order[] = {Edit1,  Edit2,  Edit3,  Edit4,  Compute, Intervals, Report, Help, Edit26, Edit27,
-                              Edit28, Edit29, Edit30, Edit32, Edit33,  Edit34,    Edit35, rg1,  rg2};
+    QWidget* const order[] = {countA,  countB,  countC,  countD,  Compute, Intervals, Report, Help, marginAC, marginBD,
+                              marginAB, marginCD, totalN, expectedA, expectedB,  expectedC,    expectedD, coefficientGrid,  decisionGrid};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
 
     connect(Compute, &QPushButton::clicked, this, &MainWindow::ComputeClick);
@@ -273,7 +273,7 @@ MainWindow::MainWindow(QWidget* parent)
     connect(Report, &QPushButton::clicked, this, &MainWindow::ReportClick);
     connect(Intervals, &QPushButton::clicked, this, &MainWindow::IntervalsClick);
     // Return or Enter in a count computes.
-    for (QLineEdit* count : {Edit1, Edit2, Edit3, Edit4}) {
+    for (QLineEdit* count : {countA, countB, countC, countD}) {
         connect(count, &QLineEdit::returnPressed, this, &MainWindow::ComputeClick);
     }
     // Shortcuts, each named in its button's tooltip and on the help page.
@@ -294,25 +294,25 @@ MainWindow::MainWindow(QWidget* parent)
 void MainWindow::DescribeForScreenReaders() {
     const char* const cells[] = {"A, true positives", "B, false positives", "C, false negatives",
                                  "D, true negatives"};
-    QLineEdit* const counts[] = {Edit1, Edit2, Edit3, Edit4};
-    QLineEdit* const expected[] = {Edit32, Edit33, Edit34, Edit35};
+    QLineEdit* const counts[] = {countA, countB, countC, countD};
+    QLineEdit* const expected[] = {expectedA, expectedB, expectedC, expectedD};
     for (int i = 0; i < 4; ++i) {
         counts[i]->setAccessibleName(QStringLiteral("Count %1").arg(QLatin1String(cells[i])));
         counts[i]->setAccessibleDescription(
             QStringLiteral("Type the observed count; Return computes"));
         expected[i]->setAccessibleName(QStringLiteral("Expected frequency of %1").arg(QLatin1String(cells[i])));
     }
-    const std::pair<QLineEdit*, const char*> margins[] = {{Edit26, "Column total A+C, actual yes"},
-                                                          {Edit27, "Column total B+D, actual no"},
-                                                          {Edit28, "Row total A+B, predicted yes"},
-                                                          {Edit29, "Row total C+D, predicted no"},
-                                                          {Edit30, "Total N"}};
+    const std::pair<QLineEdit*, const char*> margins[] = {{marginAC, "Column total A+C, actual yes"},
+                                                          {marginBD, "Column total B+D, actual no"},
+                                                          {marginAB, "Row total A+B, predicted yes"},
+                                                          {marginCD, "Row total C+D, predicted no"},
+                                                          {totalN, "Total N"}};
     for (const auto& [box, name] : margins) box->setAccessibleName(QLatin1String(name));
-    rg1->setAccessibleName(QStringLiteral("Coefficients"));
-    rg1->setAccessibleDescription(
+    coefficientGrid->setAccessibleName(QStringLiteral("Coefficients"));
+    coefficientGrid->setAccessibleDescription(
         QStringLiteral("Chi-square tests, association and agreement coefficients, with their probabilities"));
-    rg2->setAccessibleName(QStringLiteral("Decision statistics"));
-    rg2->setAccessibleDescription(
+    decisionGrid->setAccessibleName(QStringLiteral("Decision statistics"));
+    decisionGrid->setAccessibleDescription(
         QStringLiteral("Sensitivity, specificity, predictive values, error rates, odds and risk"));
     for (QPushButton* b : {Compute, Intervals, Report, Help}) {
         QString name = b->text();
@@ -320,16 +320,16 @@ void MainWindow::DescribeForScreenReaders() {
         b->setAccessibleName(name);
         b->setAccessibleDescription(b->toolTip());
     }
-    Label22->setAccessibleName(QStringLiteral("Zero-cell warning"));
-    Label62->setAccessibleName(QStringLiteral("Expected-frequency warning"));
+    zeroCellWarning->setAccessibleName(QStringLiteral("Zero-cell warning"));
+    expectedLowWarning->setAccessibleName(QStringLiteral("Expected-frequency warning"));
 }
 
 void MainWindow::FormCreate() {
     startDir_ = QDir::currentPath();
 
     // Labels right-aligned; values, probabilities and their headers centred.
-    GridModel* m1 = rg1->Model();
-    GridModel* m2 = rg2->Model();
+    GridModel* m1 = coefficientGrid->Model();
+    GridModel* m2 = decisionGrid->Model();
     for (int row = 0; row < m1->GridRows(); ++row) {
         m1->SetCellAlignment(0, row, Qt::AlignRight);
         m1->SetCellAlignment(1, row, Qt::AlignHCenter);
@@ -353,19 +353,11 @@ void MainWindow::FormCreate() {
 // Commands
 
 void MainWindow::ComputeClick() {
-    // Only the arithmetic faults the engine detects are part of a command's
-    // normal course; anything else is a programming error and is not dressed
-    // up as one of them.
     // A computation clears every result and writes it again: the grids'
     // writes wait (KeepCellWrite) and the window shows only what ends up
     // different, once.
     computing_ = true;
-    QString error;
-    try {
-        presenter_.ComputeClick();
-    } catch (const FloatingPointError& fault) {
-        error = QString::fromUtf8(fault.what());
-    }
+    const QString error = QString::fromStdString(presenter_.ComputeClick());
     ShowWrites();
     computing_ = false;
     // A computation that accepted its counts owns everything the window now
@@ -373,7 +365,7 @@ void MainWindow::ComputeClick() {
     if (presenter_.CountsAccepted()) CaptureReportData();
     // The interval window names the counts its section belongs to, or says
     // that the new ones were refused (or could not be read).
-    intervalCounts_ = {Edit1->text(), Edit2->text(), Edit3->text(), Edit4->text()};
+    intervalCounts_ = {countA->text(), countB->text(), countC->text(), countD->text()};
     intervalProblem_ = presenter_.CountsAccepted() ? QString()
                        : error.isEmpty()            ? QStringLiteral("refused")
                                                     : QStringLiteral("not read (%1)").arg(error);
@@ -390,7 +382,7 @@ void MainWindow::ShowWrites() {
     }
     pendingEntries_.clear();
     for (std::size_t gi = 0; gi < 2; ++gi) {
-        GridModel* m = (gi == 0 ? rg1 : rg2)->Model();
+        GridModel* m = (gi == 0 ? coefficientGrid : decisionGrid)->Model();
         for (const int index : pendingOrder_[gi]) {
             PendingCell& p = pendingCells_[gi][static_cast<std::size_t>(index)];
             const int column = index % m->GridColumns(), row = index / m->GridColumns();
@@ -403,10 +395,10 @@ void MainWindow::ShowWrites() {
 }
 
 void MainWindow::CaptureReportData() {
-    for (Edit e : {Edit::Edit1, Edit::Edit2, Edit::Edit3, Edit::Edit4, Edit::Edit26, Edit::Edit27,
-                   Edit::Edit28, Edit::Edit29, Edit::Edit30, Edit::Edit32, Edit::Edit33,
-                   Edit::Edit34, Edit::Edit35}) {
-        reportData_.SetEntryText(e, EditControl(e)->text());
+    for (Entry e : {Entry::CountA, Entry::CountB, Entry::CountC, Entry::CountD, Entry::MarginAC, Entry::MarginBD,
+                   Entry::MarginAB, Entry::MarginCD, Entry::TotalN, Entry::ExpectedA, Entry::ExpectedB,
+                   Entry::ExpectedC, Entry::ExpectedD}) {
+        reportData_.SetEntryText(e, EntryControl(e)->text());
     }
     for (Grid g : {Grid::Coefficients, Grid::Decisions}) {
         reportData_.SetGrid(g, *GridControl(g)->Model());
@@ -498,38 +490,38 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
 // ---------------------------------------------------------------------------
 // Window operations for the engine
 
-QLineEdit* MainWindow::EditControl(Edit entry) const {
+QLineEdit* MainWindow::EntryControl(Entry entry) const {
     switch (entry) {
-        case Edit::Edit1: return Edit1;
-        case Edit::Edit2: return Edit2;
-        case Edit::Edit3: return Edit3;
-        case Edit::Edit4: return Edit4;
-        case Edit::Edit26: return Edit26;
-        case Edit::Edit27: return Edit27;
-        case Edit::Edit28: return Edit28;
-        case Edit::Edit29: return Edit29;
-        case Edit::Edit30: return Edit30;
-        case Edit::Edit32: return Edit32;
-        case Edit::Edit33: return Edit33;
-        case Edit::Edit34: return Edit34;
-        case Edit::Edit35: return Edit35;
+        case Entry::CountA: return countA;
+        case Entry::CountB: return countB;
+        case Entry::CountC: return countC;
+        case Entry::CountD: return countD;
+        case Entry::MarginAC: return marginAC;
+        case Entry::MarginBD: return marginBD;
+        case Entry::MarginAB: return marginAB;
+        case Entry::MarginCD: return marginCD;
+        case Entry::TotalN: return totalN;
+        case Entry::ExpectedA: return expectedA;
+        case Entry::ExpectedB: return expectedB;
+        case Entry::ExpectedC: return expectedC;
+        case Entry::ExpectedD: return expectedD;
     }
     return nullptr;
 }
 
 QLabel* MainWindow::LabelControl(Label label) const {
     switch (label) {
-        case Label::Label22: return Label22;
-        case Label::Label53: return Label53;
-        case Label::Label62: return Label62;
+        case Label::ZeroCellWarning: return zeroCellWarning;
+        case Label::Instruction: return instruction;
+        case Label::ExpectedLowWarning: return expectedLowWarning;
     }
     return nullptr;
 }
 
-std::string MainWindow::EntryText(Edit entry) { return EditControl(entry)->text().toStdString(); }
+std::string MainWindow::EntryText(Entry entry) { return EntryControl(entry)->text().toStdString(); }
 
-void MainWindow::SetEntryText(Edit entry, std::string_view text) {
-    QLineEdit* edit = EditControl(entry);
+void MainWindow::SetEntryText(Entry entry, std::string_view text) {
+    QLineEdit* edit = EntryControl(entry);
     if (computing_) {
         for (auto& [pending, value] : pendingEntries_) {
             if (pending == edit) {
@@ -557,8 +549,8 @@ WarningAnswer MainWindow::Warning(std::string_view message) {
     return box.clickedButton() == abort ? WarningAnswer::Abort : WarningAnswer::Ok;
 }
 
-void MainWindow::FocusEntry(Edit entry) {
-    QLineEdit* edit = EditControl(entry);
+void MainWindow::FocusEntry(Entry entry) {
+    QLineEdit* edit = EntryControl(entry);
     edit->setFocus(Qt::OtherFocusReason);
     edit->selectAll();
 }
@@ -567,17 +559,17 @@ void MainWindow::CloseMainWindow() { close(); }
 
 void MainWindow::SetLabelVisible(Label label, bool visible) { LabelControl(label)->setVisible(visible); }
 
-void MainWindow::SetLabel22Caption(std::string_view caption) {
+void MainWindow::SetZeroCellWarningText(std::string_view caption) {
     // It grows to the right, left and top staying, as far as the B+D box;
     // a caption longer than that room takes two lines, so that the box
     // covers none of it.
-    Label22->setText(ToQString(caption));
-    Label22->setWordWrap(false);
-    Label22->adjustSize();
-    const int room = Edit27->x() - Label22->x() - 1;
-    if (Label22->width() > room) {
-        Label22->setWordWrap(true);
-        Label22->resize(room, Label22->heightForWidth(room));
+    zeroCellWarning->setText(ToQString(caption));
+    zeroCellWarning->setWordWrap(false);
+    zeroCellWarning->adjustSize();
+    const int room = marginBD->x() - zeroCellWarning->x() - 1;
+    if (zeroCellWarning->width() > room) {
+        zeroCellWarning->setWordWrap(true);
+        zeroCellWarning->resize(room, zeroCellWarning->heightForWidth(room));
     }
 }
 
@@ -610,12 +602,12 @@ void MainWindow::SetCellText(Grid grid, int column, int row, std::string_view te
     GridControl(grid)->Model()->SetCellTextUtf8(column, row, text);
 }
 
-void MainWindow::SetRg1CellColour(int column, int row, Colour colour) {
+void MainWindow::SetCoefficientCellColour(int column, int row, Colour colour) {
     if (computing_) {
         KeepCellWrite(Grid::Coefficients, column, row, nullptr, &colour);
         return;
     }
-    rg1->Model()->SetCellFontColour(column, row, ToQColor(colour));
+    coefficientGrid->Model()->SetCellFontColour(column, row, ToQColor(colour));
 }
 
 void MainWindow::EnableReport() { Report->setEnabled(true); }

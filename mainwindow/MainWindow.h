@@ -79,37 +79,49 @@ public:
     const IntervalOptions& IntervalChoices() const { return presenter_.IntervalChoices(); }
 
     // WindowOps
-    std::string EntryText(Edit entry) override;
-    void SetEntryText(Edit entry, std::string_view text) override;
+    std::string EntryText(Entry entry) override;
+    void SetEntryText(Entry entry, std::string_view text) override;
     WarningAnswer Warning(std::string_view message) override;
-    void FocusEntry(Edit entry) override;
+    void FocusEntry(Entry entry) override;
     void CloseMainWindow() override;
     void SetLabelVisible(Label label, bool visible) override;
-    void SetLabel22Caption(std::string_view caption) override;
+    void SetZeroCellWarningText(std::string_view caption) override;
     void SetCellText(Grid grid, int column, int row, std::string_view text) override;
-    void SetRg1CellColour(int column, int row, Colour colour) override;
+    void SetCoefficientCellColour(int column, int row, Colour colour) override;
     void EnableReport() override;
     void ClearIntervals() override;
     void ShowIntervals(std::shared_ptr<const IntervalSection> section) override;
 
-    QLineEdit* EditControl(Edit entry) const;
+    QLineEdit* EntryControl(Entry entry) const;
     QLabel* LabelControl(Label label) const;
-    ResultGrid* GridControl(Grid grid) const { return grid == Grid::Coefficients ? rg1 : rg2; }
+    ResultGrid* GridControl(Grid grid) const { return grid == Grid::Coefficients ? coefficientGrid : decisionGrid; }
 
-    // Controls, by their designer names.
-    QFrame* Panel1;
-    QFrame* Panel2;
-    QLineEdit *Edit1, *Edit2, *Edit3, *Edit4;
-    QLabel *Label1, *Label2, *Label3, *Label4, *Label5, *Label6, *Label7, *Label10;
-    QLabel *Label24, *Label25, *Label26, *Label27, *Label33, *Label35, *Label36;
-    QLabel *Label32, *Label34, *Label37, *Label54, *Label55, *Label56, *Label57;
-    QLineEdit *Edit26, *Edit27, *Edit28, *Edit29, *Edit30;
-    QLabel* Label59;
-    QLineEdit *Edit32, *Edit33, *Edit34, *Edit35;
-    QLabel *Label8, *Label53, *Label58, *Label9;
+    // Controls. For whoever compares with the original layout, its names:
+    // tablePanel Panel1, resultsPanel Panel2; countA..countD Edit1..Edit4;
+    // marginAC, marginBD, marginAB, marginCD, totalN Edit26..Edit30;
+    // expectedA..expectedD Edit32..Edit35; coefficientGrid rg1, decisionGrid
+    // rg2; zeroCellWarning Label22, instruction Label53, expectedLowWarning
+    // Label62; variable1Caption Label1, cellALetter..cellDLetter Label2..Label5,
+    // rowYesCaption Label6, rowNoCaption Label7, variable2Caption Label10,
+    // rowPresentCaption Label24, rowAbsentCaption Label25, columnCode1 Label26,
+    // columnCode0 Label27, rowCode1 Label33, rowCode0 Label35, columnYesCaption
+    // Label36, columnPresentCaption Label32, columnNoCaption Label34,
+    // columnAbsentCaption Label37, truePositiveCaption..falseNegativeCaption
+    // Label54..Label57, totalNCaption Label59, marginalsCaption Label8,
+    // expectedLeftCaption Label58, expectedRightCaption Label9.
+    QFrame* tablePanel;
+    QFrame* resultsPanel;
+    QLineEdit *countA, *countB, *countC, *countD;
+    QLabel *variable1Caption, *cellALetter, *cellBLetter, *cellCLetter, *cellDLetter, *rowYesCaption, *rowNoCaption, *variable2Caption;
+    QLabel *rowPresentCaption, *rowAbsentCaption, *columnCode1, *columnCode0, *rowCode1, *rowCode0, *columnYesCaption;
+    QLabel *columnPresentCaption, *columnNoCaption, *columnAbsentCaption, *truePositiveCaption, *trueNegativeCaption, *falsePositiveCaption, *falseNegativeCaption;
+    QLineEdit *marginAC, *marginBD, *marginAB, *marginCD, *totalN;
+    QLabel* totalNCaption;
+    QLineEdit *expectedA, *expectedB, *expectedC, *expectedD;
+    QLabel *marginalsCaption, *instruction, *expectedLeftCaption, *expectedRightCaption;
     QPushButton *Compute, *Help;
-    ResultGrid *rg1, *rg2;
-    QLabel *Label22, *Label62;
+    ResultGrid *coefficientGrid, *decisionGrid;
+    QLabel *zeroCellWarning, *expectedLowWarning;
     QPushButton* Report;
     QPushButton* Intervals;  // "Intervals & Exact Tests"
 

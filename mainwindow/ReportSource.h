@@ -20,9 +20,9 @@ class ReportSource {
 public:
     virtual ~ReportSource() = default;
 
-    // The counts, margins, N and expected frequencies (Edit1..Edit4,
-    // Edit26..Edit30, Edit32..Edit35).
-    virtual std::string EntryText(Edit entry) const = 0;
+    // The counts, margins, N and expected frequencies (countA..countD,
+    // marginAC..totalN, expectedA..expectedD).
+    virtual std::string EntryText(Entry entry) const = 0;
     // A result grid's cell, labels and headers included, addressed (column, row).
     virtual std::string CellText(Grid grid, int column, int row) const = 0;
     // The record whose signs choose the report's red values.
@@ -35,7 +35,7 @@ public:
 // accepted computation; tests fill their own.
 class ReportSnapshot : public ReportSource {
 public:
-    std::string EntryText(Edit entry) const override {
+    std::string EntryText(Entry entry) const override {
         const auto it = entries_.find(entry);
         return it == entries_.end() ? std::string() : it->second;
     }
@@ -46,7 +46,7 @@ public:
     const TableStats& Stats() const override { return stats_; }
     const IntervalSection* Intervals() const override { return intervals_ ? &*intervals_ : nullptr; }
 
-    void SetEntryText(Edit entry, std::string text) { entries_[entry] = std::move(text); }
+    void SetEntryText(Entry entry, std::string text) { entries_[entry] = std::move(text); }
     void SetCellText(Grid grid, int column, int row, std::string text) {
         cells_[{grid, column, row}] = std::move(text);
     }
@@ -54,7 +54,7 @@ public:
     void SetIntervals(const std::optional<IntervalSection>& intervals) { intervals_ = intervals; }
 
 private:
-    std::map<Edit, std::string> entries_;
+    std::map<Entry, std::string> entries_;
     std::map<std::tuple<Grid, int, int>, std::string> cells_;
     TableStats stats_;
     std::optional<IntervalSection> intervals_;

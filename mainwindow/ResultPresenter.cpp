@@ -8,9 +8,9 @@ namespace quorvane {
 
 namespace {
 
-constexpr Edit kCountEntries[] = {Edit::Edit1, Edit::Edit2, Edit::Edit3, Edit::Edit4};
-constexpr Edit kMarginEntries[] = {Edit::Edit26, Edit::Edit27, Edit::Edit28, Edit::Edit29, Edit::Edit30};
-constexpr Edit kExpectedEntries[] = {Edit::Edit32, Edit::Edit33, Edit::Edit34, Edit::Edit35};
+constexpr Entry kCountEntries[] = {Entry::CountA, Entry::CountB, Entry::CountC, Entry::CountD};
+constexpr Entry kMarginEntries[] = {Entry::MarginAC, Entry::MarginBD, Entry::MarginAB, Entry::MarginCD, Entry::TotalN};
+constexpr Entry kExpectedEntries[] = {Entry::ExpectedA, Entry::ExpectedB, Entry::ExpectedC, Entry::ExpectedD};
 
 // The zero-cell label names the last zero count in the order A, B, C, D.
 constexpr const char* kZeroCaptions[] = {" !! WARNING !! Cell A = 0 ", " !! WARNING !!  Cell B = 0 ",
@@ -23,10 +23,10 @@ constexpr std::size_t kYuleQ = GridIndex("yule_q");
 
 // Writes a cell, its colour before or after the text as the rule says.
 void Write(WindowOps& window, Grid grid, int column, int row, const CellText& t) {
-    const bool colour = t.colour && grid == Grid::Coefficients;  // only rg1 is ever coloured
-    if (colour && !t.colourAfterText) window.SetRg1CellColour(column, row, *t.colour);
+    const bool colour = t.colour && grid == Grid::Coefficients;  // only coefficientGrid is ever coloured
+    if (colour && !t.colourAfterText) window.SetCoefficientCellColour(column, row, *t.colour);
     window.SetCellText(grid, column, row, t.View());
-    if (colour && t.colourAfterText) window.SetRg1CellColour(column, row, *t.colour);
+    if (colour && t.colourAfterText) window.SetCoefficientCellColour(column, row, *t.colour);
 }
 
 }  // namespace
@@ -34,7 +34,7 @@ void Write(WindowOps& window, Grid grid, int column, int row, const CellText& t)
 ResultPresenter::ResultPresenter(WindowOps& window, std::string decimalSeparator)
     : window_(window), decimalSeparator_(std::move(decimalSeparator)) {}
 
-void ResultPresenter::ComputeClick() {
+std::string ResultPresenter::ComputeClick() {
     const TableResult r = ComputeTable(
         [this](int cell) { return window_.EntryText(kCountEntries[static_cast<std::size_t>(cell)]); }, options_);
     countsAccepted_ = r.CountsAccepted();
@@ -43,10 +43,16 @@ void ResultPresenter::ComputeClick() {
 
     intervals_.reset();
     window_.ClearIntervals();
-    window_.SetLabelVisible(Label::Label62, false);
-    if (r.outcome == Outcome::Refused && r.stage == Stage::EntryCheck) return Warn(r);
+    window_.SetLabelVisible(Label::ExpectedLowWarning, false);
+    if (r.outcome == Outcome::Refused && r.stage == Stage::EntryCheck) {
+        Warn(r);
+        return {};
+    }
     if (r.marginsShown) ShowMargins(r);
-    if (r.outcome == Outcome::Refused) return Warn(r);
+    if (r.outcome == Outcome::Refused) {
+        Warn(r);
+        return {};
+    }
     if (r.CountsAccepted()) {
         if (r.intervals) {
             intervals_ = std::make_shared<const IntervalSection>(*r.intervals);
@@ -57,10 +63,10 @@ void ResultPresenter::ComputeClick() {
         // fault would otherwise leave an earlier table's results beside the
         // new one. Colours are kept.
         window_.ClearResults();
-        window_.SetLabelVisible(Label::Label22, false);
+        window_.SetLabelVisible(Label::ZeroCellWarning, false);
         ShowStatistics(r);
     }
-    if (r.outcome == Outcome::Error) RaiseFault(r.fault);
+    return r.outcome == Outcome::Error ? r.message : std::string();
 }
 
 std::shared_ptr<const IntervalSection> ResultPresenter::RecomputeIntervals() {
@@ -108,21 +114,21 @@ bool ResultPresenter::ShowProbability(const TableResult& r, std::size_t row) {
 void ResultPresenter::ShowStatistics(const TableResult& r) {
     const WorkingValues& w = r.working;
     if (!r.Completed(Stage::ExpectedFrequencies)) return;
-    window_.SetLabelVisible(Label::Label53, false);
+    window_.SetLabelVisible(Label::Instruction, false);
     for (std::size_t i = 0; i < 4; ++i) window_.SetEntryText(kExpectedEntries[i], ExpectedText(w.expected[i]).View());
 
     if (!Show(r, kPearson)) return;
-    window_.SetLabelVisible(Label::Label22, false);
+    window_.SetLabelVisible(Label::ZeroCellWarning, false);
     for (std::size_t i = 0; i < 4; ++i) {
         if (r.zeroCells[i]) {
-            window_.SetLabel22Caption(kZeroCaptions[i]);
-            window_.SetLabelVisible(Label::Label22, true);
+            window_.SetZeroCellWarningText(kZeroCaptions[i]);
+            window_.SetLabelVisible(Label::ZeroCellWarning, true);
         }
     }
     if (!Show(r, kLikelihoodRatio)) return;
     if (!ShowStage<Stage::ClassificationRates>(r) || !ShowStage<Stage::Coefficients>(r)) return;
     if (!r.Completed(Stage::ExpectedLowCheck)) return;
-    if (*w.expectedLow) window_.SetLabelVisible(Label::Label62, true);
+    if (*w.expectedLow) window_.SetLabelVisible(Label::ExpectedLowWarning, true);
     if (!r.Completed(Stage::EqualCellsGate)) return;
 
     // Evaluating a tail probability makes the report worth generating. The

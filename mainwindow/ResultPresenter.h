@@ -23,9 +23,10 @@ class ResultPresenter {
 public:
     explicit ResultPresenter(WindowOps& window, std::string decimalSeparator = ".");
 
-    // Raises FloatingPointError for an arithmetic fault once everything
-    // computed before it is shown.
-    void ComputeClick();
+    // Computes the counts the window holds and shows the result as far as it
+    // got. Returns the message of the arithmetic fault that ended it
+    // ("Floating point overflow"), shown by the caller; "" when none did.
+    std::string ComputeClick();
 
     // Whether the last ComputeClick accepted its counts (got past the
     // negative-count check), whatever happened after: its results are then

@@ -5,7 +5,7 @@ namespace quorvane {
 
 void WindowOps::ClearResults() {
     const std::string_view empty;
-    for (Edit e : {Edit::Edit32, Edit::Edit33, Edit::Edit34, Edit::Edit35}) SetEntryText(e, empty);
+    for (Entry e : {Entry::ExpectedA, Entry::ExpectedB, Entry::ExpectedC, Entry::ExpectedD}) SetEntryText(e, empty);
     for (int row = 1; row < kCoefficientRows; ++row) {
         SetCellText(Grid::Coefficients, kValueColumn, row, empty);
         SetCellText(Grid::Coefficients, kProbabilityColumn, row, empty);

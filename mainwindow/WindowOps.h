@@ -11,22 +11,27 @@
 
 namespace quorvane {
 
-// The controls of the main window that a computation reads or writes, by
-// their designer names. Entry values are the designer numbers.
-enum class Edit : std::uint8_t {
-    Edit1 = 1, Edit2 = 2, Edit3 = 3, Edit4 = 4,          // the four counts
-    Edit26 = 26, Edit27 = 27, Edit28 = 28, Edit29 = 29,  // margins A+C, B+D, A+B, C+D
-    Edit30 = 30,                                         // N
-    Edit32 = 32, Edit33 = 33, Edit34 = 34, Edit35 = 35,  // expected frequencies
+// The entries of the main window that a computation reads or writes. The
+// values are the original layout's control numbers (Edit1 to Edit4 for the
+// counts, Edit26 to Edit30 for the margins and N, Edit32 to Edit35 for the
+// expected frequencies), for whoever compares with it.
+enum class Entry : std::uint8_t {
+    CountA = 1, CountB = 2, CountC = 3, CountD = 4,
+    MarginAC = 26, MarginBD = 27, MarginAB = 28, MarginCD = 29,
+    TotalN = 30,
+    ExpectedA = 32, ExpectedB = 33, ExpectedC = 34, ExpectedD = 35,
 };
 
+// The labels a computation shows or hides (Label22, Label53 and Label62 of
+// the original layout).
 enum class Label : std::uint8_t {
-    Label22,  // zero-cell warning
-    Label53,  // instruction
-    Label62,  // expected frequencies below 3
+    ZeroCellWarning,
+    Instruction,         // "enter the counts and press Compute"
+    ExpectedLowWarning,  // an expected frequency below 3
 };
 
-// The grids are rg1 (Grid::Coefficients) and rg2 (Grid::Decisions).
+// The grids are the coefficient grid (Grid::Coefficients, rg1 of the
+// original layout) and the decision grid (Grid::Decisions, rg2).
 
 enum class WarningAnswer : std::uint8_t { Ok, Abort };
 
@@ -37,20 +42,20 @@ class WindowOps {
 public:
     virtual ~WindowOps() = default;
 
-    virtual std::string EntryText(Edit entry) = 0;  // Edit1..Edit4, exactly as typed
-    virtual void SetEntryText(Edit entry, std::string_view text) = 0;
+    virtual std::string EntryText(Entry entry) = 0;  // the counts, exactly as typed
+    virtual void SetEntryText(Entry entry, std::string_view text) = 0;
     // A modal warning with the buttons OK and Abort; anything but Abort is Ok.
     virtual WarningAnswer Warning(std::string_view message) = 0;
-    virtual void FocusEntry(Edit entry) = 0;  // also selects the whole text
+    virtual void FocusEntry(Entry entry) = 0;  // also selects the whole text
     virtual void CloseMainWindow() = 0;
     virtual void SetLabelVisible(Label label, bool visible) = 0;
-    virtual void SetLabel22Caption(std::string_view caption) = 0;
+    virtual void SetZeroCellWarningText(std::string_view caption) = 0;
     virtual void SetCellText(Grid grid, int column, int row, std::string_view text) = 0;
-    // Empties the expected frequencies (Edit32 to Edit35) and every value and
+    // Empties the expected frequencies (expectedA to expectedD) and every value and
     // probability cell of both grids. The default makes exactly those writes,
     // in that order; a window may do it at once.
     virtual void ClearResults();
-    virtual void SetRg1CellColour(int column, int row, Colour colour) = 0;
+    virtual void SetCoefficientCellColour(int column, int row, Colour colour) = 0;
     virtual void EnableReport() = 0;
     // The interval section: emptied when a command starts, shown once the
     // counts are accepted (it never shows another table's numbers). The

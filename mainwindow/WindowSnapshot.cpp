@@ -2,26 +2,26 @@
 
 namespace quorvane {
 
-int WindowSnapshot::EntryIndex(Edit entry) {
+int WindowSnapshot::EntryIndex(Entry entry) {
     switch (entry) {
-        case Edit::Edit1: return 0;
-        case Edit::Edit2: return 1;
-        case Edit::Edit3: return 2;
-        case Edit::Edit4: return 3;
-        case Edit::Edit26: return 4;
-        case Edit::Edit27: return 5;
-        case Edit::Edit28: return 6;
-        case Edit::Edit29: return 7;
-        case Edit::Edit30: return 8;
-        case Edit::Edit32: return 9;
-        case Edit::Edit33: return 10;
-        case Edit::Edit34: return 11;
-        case Edit::Edit35: return 12;
+        case Entry::CountA: return 0;
+        case Entry::CountB: return 1;
+        case Entry::CountC: return 2;
+        case Entry::CountD: return 3;
+        case Entry::MarginAC: return 4;
+        case Entry::MarginBD: return 5;
+        case Entry::MarginAB: return 6;
+        case Entry::MarginCD: return 7;
+        case Entry::TotalN: return 8;
+        case Entry::ExpectedA: return 9;
+        case Entry::ExpectedB: return 10;
+        case Entry::ExpectedC: return 11;
+        case Entry::ExpectedD: return 12;
     }
     return -1;
 }
 
-std::string WindowSnapshot::EntryText(Edit entry) const {
+std::string WindowSnapshot::EntryText(Entry entry) const {
     const int i = EntryIndex(entry);
     return i < 0 ? std::string() : entries_[static_cast<std::size_t>(i)].toStdString();
 }
@@ -33,7 +33,7 @@ std::string WindowSnapshot::CellText(Grid grid, int column, int row) const {
     return i < g.cells.size() ? g.cells[i].toStdString() : std::string();
 }
 
-void WindowSnapshot::SetEntryText(Edit entry, const QString& text) {
+void WindowSnapshot::SetEntryText(Entry entry, const QString& text) {
     const int i = EntryIndex(entry);
     if (i >= 0) entries_[static_cast<std::size_t>(i)] = text;
 }

@@ -17,19 +17,19 @@ namespace quorvane {
 // reads it.
 class WindowSnapshot : public ReportSource {
 public:
-    std::string EntryText(Edit entry) const override;
+    std::string EntryText(Entry entry) const override;
     std::string CellText(Grid grid, int column, int row) const override;
     const TableStats& Stats() const override { return stats_; }
     const IntervalSection* Intervals() const override { return intervals_.get(); }
 
-    void SetEntryText(Edit entry, const QString& text);
+    void SetEntryText(Entry entry, const QString& text);
     // Every cell of a grid as it stands now.
     void SetGrid(Grid grid, const GridModel& model);
     void SetStats(const TableStats& stats) { stats_ = stats; }
     void SetIntervals(std::shared_ptr<const IntervalSection> intervals) { intervals_ = std::move(intervals); }
 
 private:
-    static int EntryIndex(Edit entry);
+    static int EntryIndex(Entry entry);
 
     std::array<QString, 13> entries_;
     struct GridTexts {

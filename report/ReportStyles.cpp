@@ -21,7 +21,7 @@ constexpr Colour kBlack = colours::Black;
 constexpr Colour kWhite = colours::White;
 
 // clang-format off
-constexpr std::array<TextStyle, kTextStyleCount> kTextStyles = {{
+constexpr std::array<TextStyleSpec, kTextStyleCount> kTextStyles = {{
     // name                  family     pt  bold   italic window colour    bg     background
     {"Normal text",          "Calibri", 11, false, false, true,  kBlack,   false, 0},
     {"Heading",              "Calibri", 14, true,  false, false, kCrimson, false, 0},
@@ -38,7 +38,7 @@ constexpr std::array<TextStyle, kTextStyleCount> kTextStyles = {{
 
 // The line gap (leading) of a text style's font, in document pixels; fonts
 // are looked up once.
-qreal LineGap(int textStyle) {
+qreal LineGap(TextStyle textStyle) {
     static std::array<qreal, kTextStyleCount> gaps{};
     static std::array<bool, kTextStyleCount> known{};
     const auto i = static_cast<std::size_t>(textStyle);
@@ -51,14 +51,14 @@ qreal LineGap(int textStyle) {
 
 }  // namespace
 
-const TextStyle& TextStyleAt(int number) { return kTextStyles.at(static_cast<std::size_t>(number)); }
+const TextStyleSpec& TextStyleAt(TextStyle style) { return kTextStyles.at(static_cast<std::size_t>(style)); }
 
-const char* ParagraphStyleName(int number) {
-    return number == Centered ? "Centered" : "Paragraph Style";
+const char* ParagraphStyleName(ParagraphStyle style) {
+    return style == ParagraphStyle::Centered ? "Centered" : "Paragraph Style";
 }
 
-QTextCharFormat TextFormat(int number) {
-    const TextStyle& s = TextStyleAt(number);
+QTextCharFormat TextFormat(TextStyle style) {
+    const TextStyleSpec& s = TextStyleAt(style);
     QTextCharFormat f;
     f.setFontFamilies({QString::fromLatin1(s.family)});
     f.setFontPointSize(s.points);
@@ -70,13 +70,13 @@ QTextCharFormat TextFormat(int number) {
     f.setForeground(s.windowText ? QGuiApplication::palette().color(QPalette::WindowText)
                                  : ToQColor(s.colour));
     if (s.hasBackground) f.setBackground(ToQColor(s.background));
-    f.setProperty(kTextStyleProperty, number);
+    f.setProperty(kTextStyleProperty, static_cast<int>(style));
     return f;
 }
 
-QTextBlockFormat ParagraphFormat(int number, int textStyle) {
+QTextBlockFormat ParagraphFormat(ParagraphStyle style, TextStyle textStyle) {
     QTextBlockFormat f;
-    f.setAlignment(number == Centered ? Qt::AlignHCenter : Qt::AlignLeft);
+    f.setAlignment(style == ParagraphStyle::Centered ? Qt::AlignHCenter : Qt::AlignLeft);
     f.setLeftMargin(0);
     f.setRightMargin(0);
     f.setTopMargin(0);
@@ -86,7 +86,7 @@ QTextBlockFormat ParagraphFormat(int number, int textStyle) {
     // descent, without the extra line gap some fonts declare (Carlito's adds
     // a fifth to every line, which pushed the report onto a second page).
     f.setLineHeight(-LineGap(textStyle), QTextBlockFormat::LineDistanceHeight);
-    f.setProperty(kParagraphStyleProperty, number);
+    f.setProperty(kParagraphStyleProperty, static_cast<int>(style));
     return f;
 }
 

@@ -17,26 +17,27 @@ inline constexpr int kTextStyleProperty = QTextFormat::UserProperty + 1;
 inline constexpr int kParagraphStyleProperty = QTextFormat::UserProperty + 2;
 inline constexpr int kItemNameProperty = QTextFormat::UserProperty + 3;
 
+// What a text of the report is. The numbers are the style sheet's, in its
+// order (an exported document names them: "Normal text", "Heading", ...).
+enum class TextStyle : int {
+    Body = 0,          // "Normal text"
+    Heading = 1,       // "Heading"
+    Subheading = 2,    // "Subheading": the expected table's margins
+    Probability = 3,   // "Keywords": probabilities and expected frequencies, in blue
+    Total = 4,         // "Jump 1": the observed margins and "Totals"
+    Date = 5,          // "Jump 2": the date line
+    Title = 6,         // "Main Heading_black"
+    TableHeading = 7,  // "black 11 bold": headings, column headers, N
+    RowLabel = 8,      // "navy 11": a statistic's name
+    Negative = 9,      // "red 11": a value below zero
+};
 inline constexpr int kTextStyleCount = 10;
+
+// How a paragraph stands: "Paragraph Style" (left) or "Centered".
+enum class ParagraphStyle : int { Left = 0, Centered = 1 };
 inline constexpr int kParagraphStyleCount = 2;
 
-// Text styles.
-inline constexpr int NormalText = 0;
-inline constexpr int Heading = 1;
-inline constexpr int Subheading = 2;
-inline constexpr int Keywords = 3;
-inline constexpr int Jump1 = 4;
-inline constexpr int Jump2 = 5;
-inline constexpr int MainHeadingBlack = 6;
-inline constexpr int Black11Bold = 7;
-inline constexpr int Navy11 = 8;
-inline constexpr int Red11 = 9;
-
-// Paragraph styles.
-inline constexpr int Left = 0;
-inline constexpr int Centered = 1;
-
-struct TextStyle {
+struct TextStyleSpec {
     const char* name;
     const char* family;
     int points;
@@ -48,13 +49,13 @@ struct TextStyle {
     Colour background;
 };
 
-const TextStyle& TextStyleAt(int number);
-const char* ParagraphStyleName(int number);
+const TextStyleSpec& TextStyleAt(TextStyle style);
+const char* ParagraphStyleName(ParagraphStyle style);
 
-QTextCharFormat TextFormat(int number);
-// A paragraph style for a paragraph written in `textStyle` (which sets the
-// height of its lines).
-QTextBlockFormat ParagraphFormat(int number, int textStyle);
+QTextCharFormat TextFormat(TextStyle style);
+// A paragraph style for a paragraph written in `text` (which sets the height
+// of its lines).
+QTextBlockFormat ParagraphFormat(ParagraphStyle style, TextStyle text);
 
 // The style numbers a format carries (-1 when none).
 int TextStyleOf(const QTextCharFormat& format);

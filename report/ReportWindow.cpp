@@ -43,7 +43,7 @@ bool DefaultPrintDialog(QPrinter& printer, QWidget* parent) {
     return dialog.exec() == QDialog::Accepted;
 }
 
-// The summary table's rows: the result rows of rg1, then those of rg2.
+// The summary table's rows: the result rows of coefficientGrid, then those of decisionGrid.
 const GridRowInfo& SummaryRow(int tableRow) { return kGridRows[static_cast<std::size_t>(tableRow - 1)]; }
 
 // A count is shown as typed. One typed with absurdly many characters (a
@@ -59,12 +59,12 @@ QString ShownEntry(const QString& text) {
 }
 
 // Empties a cell and writes one paragraph into it.
-void WriteCell(QTextTable* table, int row, int column, const QString& text, int textStyle) {
+void WriteCell(QTextTable* table, int row, int column, const QString& text, rs::TextStyle textStyle) {
     const QTextTableCell cell = table->cellAt(row, column);
     QTextCursor cursor = cell.firstCursorPosition();
     cursor.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
     cursor.removeSelectedText();
-    cursor.setBlockFormat(rs::ParagraphFormat(rs::Centered, textStyle));
+    cursor.setBlockFormat(rs::ParagraphFormat(rs::ParagraphStyle::Centered, textStyle));
     // (No block character format here: in a table cell that format is the
     // cell's own, with its borders and background.)
     cursor.insertText(text, rs::TextFormat(textStyle));
@@ -96,43 +96,43 @@ ReportWindow::ReportWindow(const ReportSource* source, QWidget* parent)
     setModal(true);
     setFont(WindowFont(QStringLiteral("Tahoma"), 11));
 
-    lbox = new QTextEdit(design);
-    lbox->setGeometry(8, 5, 815, 641);
-    lbox->setReadOnly(true);
+    reportView = new QTextEdit(design);
+    reportView->setGeometry(8, 5, 815, 641);
+    reportView->setReadOnly(true);
     // Selectable with the mouse; no caret (a read-only report has nothing to
     // type at), whatever the scale. The keys still scroll it.
-    lbox->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    lbox->setAccessibleName(QStringLiteral("Summary report"));
-    lbox->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
-    QPalette p = lbox->palette();
+    reportView->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    reportView->setAccessibleName(QStringLiteral("Summary report"));
+    reportView->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+    QPalette p = reportView->palette();
     p.setColor(QPalette::Base, Qt::white);
-    lbox->setPalette(p);
+    reportView->setPalette(p);
 
     const QFont buttonFont = WindowFont(QStringLiteral("Calibri"), 13, true);
-    printrep = new GlowButton(QStringLiteral("Print"), GlowFace::Silver, design);
-    printrep->setGeometry(713, 20, 68, 25);
-    clip = new GlowButton(QStringLiteral("copy to clipboard"), GlowFace::Silver, design);
-    clip->setGeometry(562, 20, 145, 25);
-    for (QPushButton* b : {printrep, clip}) {
+    printButton = new GlowButton(QStringLiteral("Print"), GlowFace::Silver, design);
+    printButton->setGeometry(713, 20, 68, 25);
+    copyButton = new GlowButton(QStringLiteral("copy to clipboard"), GlowFace::Silver, design);
+    copyButton->setGeometry(562, 20, 145, 25);
+    for (QPushButton* b : {printButton, copyButton}) {
         b->setFont(buttonFont);
         b->setFocusPolicy(Qt::StrongFocus);
         b->raise();
     }
-    setTabOrder(lbox, printrep);
-    setTabOrder(printrep, clip);
-    printrep->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
-    printrep->setToolTip(QStringLiteral("Print the report (Ctrl+P)"));
-    clip->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
-    clip->setToolTip(QStringLiteral("Copy the whole report to the clipboard (Ctrl+C)"));
-    for (QPushButton* b : {printrep, clip}) {
+    setTabOrder(reportView, printButton);
+    setTabOrder(printButton, copyButton);
+    printButton->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    printButton->setToolTip(QStringLiteral("Print the report (Ctrl+P)"));
+    copyButton->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    copyButton->setToolTip(QStringLiteral("Copy the whole report to the clipboard (Ctrl+C)"));
+    for (QPushButton* b : {printButton, copyButton}) {
         b->setAccessibleName(b->text());
         b->setAccessibleDescription(b->toolTip());
     }
 
-    smbox = new NoticeBox(this);
+    noticeBox = new NoticeBox(this);
 
-    connect(printrep, &QPushButton::clicked, this, &ReportWindow::printrepClick);
-    connect(clip, &QPushButton::clicked, this, &ReportWindow::clipClick);
+    connect(printButton, &QPushButton::clicked, this, &ReportWindow::PrintClick);
+    connect(copyButton, &QPushButton::clicked, this, &ReportWindow::CopyClick);
 }
 
 void ReportWindow::showEvent(QShowEvent* event) {
@@ -156,7 +156,8 @@ void ReportWindow::showEvent(QShowEvent* event) {
 // ---------------------------------------------------------------------------
 // The document
 
-void ReportWindow::AppendParagraph(const QString& text, int textStyle, int paragraphStyle) {
+void ReportWindow::AppendParagraph(const QString& text, report_styles::TextStyle textStyle,
+                                   report_styles::ParagraphStyle paragraphStyle) {
     QTextCursor cursor(building_);
     cursor.movePosition(QTextCursor::End);
     if (freshBlock_) {
@@ -222,32 +223,32 @@ void ReportWindow::FormActivate() {
     // A new document each time: emptying one the view has laid out costs a
     // relayout per removed table row (half a second for this report), and a
     // document built before the view sees it is laid out once.
-    auto* doc = new QTextDocument(lbox);
+    auto* doc = new QTextDocument(reportView);
     doc->setDocumentMargin(5);
     doc->setUndoRedoEnabled(false);
     building_ = doc;
     ReportTable = nullptr;
     freshBlock_ = true;
 
-    AppendParagraph(ReportDateText(clock_(), locale_), rs::Jump2, rs::Left);
-    AppendParagraph(QStringLiteral(" "), rs::NormalText, rs::Left);
-    AppendParagraph(QStringLiteral("Tabrix 3.2 Results Report"), rs::MainHeadingBlack, rs::Centered);
-    AppendParagraph(QStringLiteral(" "), rs::NormalText, rs::Left);
-    AppendParagraph(QStringLiteral("Observed Frequencies"), rs::Black11Bold, rs::Left);
+    AppendParagraph(ReportDateText(clock_(), locale_), rs::TextStyle::Date, rs::ParagraphStyle::Left);
+    AppendParagraph(QStringLiteral(" "), rs::TextStyle::Body, rs::ParagraphStyle::Left);
+    AppendParagraph(QStringLiteral("Tabrix 3.2 Results Report"), rs::TextStyle::Title, rs::ParagraphStyle::Centered);
+    AppendParagraph(QStringLiteral(" "), rs::TextStyle::Body, rs::ParagraphStyle::Left);
+    AppendParagraph(QStringLiteral("Observed Frequencies"), rs::TextStyle::TableHeading, rs::ParagraphStyle::Left);
     ResultsTable();
     FillFrequencyTable(false);
-    AppendParagraph(QStringLiteral(" "), rs::NormalText, rs::Left);
-    AppendParagraph(QStringLiteral("Expected Frequencies"), rs::Keywords, rs::Left);
+    AppendParagraph(QStringLiteral(" "), rs::TextStyle::Body, rs::ParagraphStyle::Left);
+    AppendParagraph(QStringLiteral("Expected Frequencies"), rs::TextStyle::Probability, rs::ParagraphStyle::Left);
     ResultsTable();
     FillFrequencyTable(true);
-    AppendParagraph(QStringLiteral(" "), rs::NormalText, rs::Left);
-    AppendParagraph(QStringLiteral("Summary Results"), rs::Black11Bold, rs::Left);
+    AppendParagraph(QStringLiteral(" "), rs::TextStyle::Body, rs::ParagraphStyle::Left);
+    AppendParagraph(QStringLiteral("Summary Results"), rs::TextStyle::TableHeading, rs::ParagraphStyle::Left);
     ResultsTable1();
     if (const IntervalSection* section = source_->Intervals()) {
-        AppendParagraph(QStringLiteral(" "), rs::NormalText, rs::Left);
+        AppendParagraph(QStringLiteral(" "), rs::TextStyle::Body, rs::ParagraphStyle::Left);
         AppendParagraph(QStringLiteral("Interval Estimates and Exact Tests (%1% confidence)")
                             .arg(QString::fromStdString(LevelText(section->levelTenths))),
-                        rs::Black11Bold, rs::Left);
+                        rs::TextStyle::TableHeading, rs::ParagraphStyle::Left);
         // Printed, the section starts a page of its own rather than leave its
         // heading alone at the foot of the first.
         QTextCursor heading(building_);
@@ -257,17 +258,17 @@ void ReportWindow::FormActivate() {
         heading.setBlockFormat(breakBefore);
         IntervalTable(*section);
         const std::string prevalence = PrevalenceLine(*section);
-        if (!prevalence.empty()) AppendParagraph(QString::fromStdString(prevalence), rs::NormalText, rs::Left);
+        if (!prevalence.empty()) AppendParagraph(QString::fromStdString(prevalence), rs::TextStyle::Body, rs::ParagraphStyle::Left);
     }
     ReportTable = nullptr;
     building_ = nullptr;
 
     // The view deletes a document it made itself; one of ours goes here.
-    QTextDocument* previous = lbox->document()->parent() == lbox ? lbox->document() : nullptr;
-    lbox->setDocument(doc);
+    QTextDocument* previous = reportView->document()->parent() == reportView ? reportView->document() : nullptr;
+    reportView->setDocument(doc);
     delete previous;
-    lbox->setCursorWidth(0);  // (a setting of the document's layout) a read-only report shows no caret
-    lbox->moveCursor(QTextCursor::Start);
+    reportView->setCursorWidth(0);  // (a setting of the document's layout) a read-only report shows no caret
+    reportView->moveCursor(QTextCursor::Start);
 }
 
 void ReportWindow::ResultsTable() {
@@ -278,36 +279,36 @@ void ReportWindow::ResultsTable() {
     const QString yes = QStringLiteral("Yes/Agree/Success");
     const QString no = QStringLiteral("No/Disagree/Fail");
     const QString totals = QStringLiteral("Totals");
-    WriteCell(ReportTable, 1, 0, yes, rs::Black11Bold);
-    WriteCell(ReportTable, 2, 0, no, rs::Black11Bold);
-    WriteCell(ReportTable, 0, 1, yes, rs::Black11Bold);
-    WriteCell(ReportTable, 0, 2, no, rs::Black11Bold);
-    WriteCell(ReportTable, 3, 0, totals, rs::Jump1);
-    WriteCell(ReportTable, 0, 3, totals, rs::Jump1);
+    WriteCell(ReportTable, 1, 0, yes, rs::TextStyle::TableHeading);
+    WriteCell(ReportTable, 2, 0, no, rs::TextStyle::TableHeading);
+    WriteCell(ReportTable, 0, 1, yes, rs::TextStyle::TableHeading);
+    WriteCell(ReportTable, 0, 2, no, rs::TextStyle::TableHeading);
+    WriteCell(ReportTable, 3, 0, totals, rs::TextStyle::Total);
+    WriteCell(ReportTable, 0, 3, totals, rs::TextStyle::Total);
 }
 
 void ReportWindow::FillFrequencyTable(bool expected) {
     // (row, column, observed source and style, expected source and style)
     struct Fill {
         int row, column;
-        Edit observed;
-        int observedStyle;
-        Edit expected;
-        int expectedStyle;
+        Entry observed;
+        rs::TextStyle observedStyle;
+        Entry expected;
+        rs::TextStyle expectedStyle;
     };
     static const Fill kFills[] = {
-        {1, 1, Edit::Edit1, rs::NormalText, Edit::Edit32, rs::Keywords},
-        {1, 2, Edit::Edit2, rs::NormalText, Edit::Edit33, rs::Keywords},
-        {2, 1, Edit::Edit3, rs::NormalText, Edit::Edit34, rs::Keywords},
-        {2, 2, Edit::Edit4, rs::NormalText, Edit::Edit35, rs::Keywords},
-        {3, 1, Edit::Edit26, rs::Jump1, Edit::Edit26, rs::Subheading},
-        {3, 2, Edit::Edit27, rs::Jump1, Edit::Edit27, rs::Subheading},
-        {1, 3, Edit::Edit28, rs::Jump1, Edit::Edit28, rs::Subheading},
-        {2, 3, Edit::Edit29, rs::Jump1, Edit::Edit29, rs::Subheading},
-        {3, 3, Edit::Edit30, rs::Black11Bold, Edit::Edit30, rs::Black11Bold},
+        {1, 1, Entry::CountA, rs::TextStyle::Body, Entry::ExpectedA, rs::TextStyle::Probability},
+        {1, 2, Entry::CountB, rs::TextStyle::Body, Entry::ExpectedB, rs::TextStyle::Probability},
+        {2, 1, Entry::CountC, rs::TextStyle::Body, Entry::ExpectedC, rs::TextStyle::Probability},
+        {2, 2, Entry::CountD, rs::TextStyle::Body, Entry::ExpectedD, rs::TextStyle::Probability},
+        {3, 1, Entry::MarginAC, rs::TextStyle::Total, Entry::MarginAC, rs::TextStyle::Subheading},
+        {3, 2, Entry::MarginBD, rs::TextStyle::Total, Entry::MarginBD, rs::TextStyle::Subheading},
+        {1, 3, Entry::MarginAB, rs::TextStyle::Total, Entry::MarginAB, rs::TextStyle::Subheading},
+        {2, 3, Entry::MarginCD, rs::TextStyle::Total, Entry::MarginCD, rs::TextStyle::Subheading},
+        {3, 3, Entry::TotalN, rs::TextStyle::TableHeading, Entry::TotalN, rs::TextStyle::TableHeading},
     };
     for (const Fill& f : kFills) {
-        const Edit source = expected ? f.expected : f.observed;
+        const Entry source = expected ? f.expected : f.observed;
         WriteCell(ReportTable, f.row, f.column, ShownEntry(QString::fromStdString(source_->EntryText(source))),
                   expected ? f.expectedStyle : f.observedStyle);
     }
@@ -315,9 +316,9 @@ void ReportWindow::FillFrequencyTable(bool expected) {
 
 void ReportWindow::ResultsTable1() {
     ReportTable = AppendTable(kGridRowCount + 1, 3, {375, 120, 120});
-    WriteCell(ReportTable, 0, 0, QStringLiteral("Coefficient"), rs::Black11Bold);
-    WriteCell(ReportTable, 0, 1, QStringLiteral("Value"), rs::Black11Bold);
-    WriteCell(ReportTable, 0, 2, QStringLiteral("Probability"), rs::Black11Bold);
+    WriteCell(ReportTable, 0, 0, QStringLiteral("Coefficient"), rs::TextStyle::TableHeading);
+    WriteCell(ReportTable, 0, 1, QStringLiteral("Value"), rs::TextStyle::TableHeading);
+    WriteCell(ReportTable, 0, 2, QStringLiteral("Probability"), rs::TextStyle::TableHeading);
     for (int c = 0; c < 3; ++c) SetCellBackground(ReportTable, 0, c, kPaleYellow);
 
     const TableStats& stats = source_->Stats();
@@ -335,14 +336,14 @@ void ReportWindow::ResultsTable1() {
     for (int tableRow = 1; tableRow <= static_cast<int>(kGridRowCount); ++tableRow) {
         const std::size_t index = static_cast<std::size_t>(tableRow - 1);
         const GridRowInfo& source = SummaryRow(tableRow);
-        WriteCell(ReportTable, tableRow, 0, text(source.grid, 0, source.row), rs::Navy11);
+        WriteCell(ReportTable, tableRow, 0, text(source.grid, 0, source.row), rs::TextStyle::RowLabel);
         // Crimson when the record holds a negative value for the row's
         // statistic, whatever the cell shows (a word, or a value rounded to zero).
         const bool red = source.redWhenNegative && stats.Kept(index) < 0;
         WriteCell(ReportTable, tableRow, 1, text(source.grid, 1, source.row),
-                  red ? rs::Red11 : rs::NormalText);
+                  red ? rs::TextStyle::Negative : rs::TextStyle::Body);
         if (inFirstBlock(index)) {
-            WriteCell(ReportTable, tableRow, 2, text(source.grid, 2, source.row), rs::Keywords);
+            WriteCell(ReportTable, tableRow, 2, text(source.grid, 2, source.row), rs::TextStyle::Probability);
         }
         if (source.banded) {
             for (int c = 0; c < 3; ++c) SetCellBackground(ReportTable, tableRow, c, kBand);
@@ -359,26 +360,26 @@ void ReportWindow::IntervalTable(const IntervalSection& section) {
     const QString headers[] = {QStringLiteral("Statistic"), QStringLiteral("Estimate"), QStringLiteral("Lower ") + level,
                                QStringLiteral("Upper ") + level, QStringLiteral("Method")};
     for (int c = 0; c < 5; ++c) {
-        WriteCell(ReportTable, 0, c, headers[c], rs::Black11Bold);
+        WriteCell(ReportTable, 0, c, headers[c], rs::TextStyle::TableHeading);
         SetCellBackground(ReportTable, 0, c, kPaleYellow);
     }
     for (int r = 0; r < kIntervalRowCount; ++r) {
         const IntervalRowInfo& info = kIntervalRows[static_cast<std::size_t>(r)];
         const IntervalRow& row = section.rows[static_cast<std::size_t>(r)];
         const int tableRow = r + 1;
-        WriteCell(ReportTable, tableRow, 0, QString::fromLatin1(info.label), rs::Navy11);
+        WriteCell(ReportTable, tableRow, 0, QString::fromLatin1(info.label), rs::TextStyle::RowLabel);
         const double values[] = {row.estimate, row.lower, row.upper};
         for (int c = 0; c < 3; ++c) {
             const double value = values[c];
             const bool number = std::isfinite(value);
-            const int style = !number                              ? rs::NormalText
-                              : info.kind == IntervalKind::PValue ? rs::Keywords
-                              : value < 0                         ? rs::Red11
-                                                                  : rs::NormalText;
+            const rs::TextStyle style = !number                              ? rs::TextStyle::Body
+                              : info.kind == IntervalKind::PValue ? rs::TextStyle::Probability
+                              : value < 0                         ? rs::TextStyle::Negative
+                                                                  : rs::TextStyle::Body;
             WriteCell(ReportTable, tableRow, c + 1, QString::fromStdString(IntervalText(info, value, c > 0).String()),
                       style);
         }
-        WriteCell(ReportTable, tableRow, 4, QString::fromStdString(MethodText(info, row.note)), rs::NormalText);
+        WriteCell(ReportTable, tableRow, 4, QString::fromStdString(MethodText(info, row.note)), rs::TextStyle::Body);
         if (info.group % 2 == 1) {
             for (int c = 0; c < 5; ++c) SetCellBackground(ReportTable, tableRow, c, kBand);
         }
@@ -483,20 +484,20 @@ void PrintDocument(const QTextDocument& document, QPrinter& printer) {
     }
 }
 
-void ReportWindow::printrepClick() {
+void ReportWindow::PrintClick() {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(QStringLiteral("Report print"));
     printer.setPageMargins(QMarginsF(20, 10, 20, 10), QPageLayout::Millimeter);
     if (!printDialog_ || !printDialog_(printer, this)) return;
     printer.setCopyCount(1);  // one copy, whatever the dialog said
     printer.setCollateCopies(true);
-    if (printJob_) printJob_(*lbox->document(), printer);
+    if (printJob_) printJob_(*reportView->document(), printer);
 }
 
-void ReportWindow::clipClick() {
+void ReportWindow::CopyClick() {
     // The whole document is copied, whatever the user had selected; the view
     // stays where it was and ends with nothing selected.
-    const QTextDocument& doc = *lbox->document();
+    const QTextDocument& doc = *reportView->document();
     auto* mime = new QMimeData;
     const QByteArray rtf = DocumentRtf(doc);
     mime->setData(QStringLiteral("text/rtf"), rtf);
@@ -505,11 +506,11 @@ void ReportWindow::clipClick() {
     mime->setText(DocumentPlainText(doc));
     QGuiApplication::clipboard()->setMimeData(mime);
 
-    smbox->Show(QStringLiteral("   report placed in the clipboard   "));
+    noticeBox->Show(QStringLiteral("   report placed in the clipboard   "));
 
-    QTextCursor cursor = lbox->textCursor();
+    QTextCursor cursor = reportView->textCursor();
     cursor.clearSelection();
-    lbox->setTextCursor(cursor);
+    reportView->setTextCursor(cursor);
 }
 
 }  // namespace quorvane

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "NoticeBox.h"
+#include "ReportStyles.h"
 #include "mainwindow/ReportSource.h"
 
 class QPainter;
@@ -19,8 +20,10 @@ namespace quorvane {
 // The summary report window. Every time it is shown it rebuilds its
 // document from its source (the main window as the last accepted computation
 // left it): a dated header, the observed and expected frequency tables, a
-// 29-row summary table of both grids and the interval section's table at its
-// level. The document can be printed and copied to the clipboard.
+// summary table with a row per statistic of both grids (kGridRows), and the
+// interval section's table at its level with the prevalence its predictive
+// values at prevalence used. The document can be printed and copied to the
+// clipboard.
 class ReportWindow : public QDialog {
     Q_OBJECT
 
@@ -42,22 +45,24 @@ public:
     void SetPrintDialog(PrintDialog dialog) { printDialog_ = std::move(dialog); }
     void SetPrintJob(PrintJob job) { printJob_ = std::move(job); }
 
-    QTextDocument* Document() const { return lbox->document(); }
+    QTextDocument* Document() const { return reportView->document(); }
 
     void FormActivate();
-    void printrepClick();
-    void clipClick();
+    void PrintClick();
+    void CopyClick();
 
-    QTextEdit* lbox;
-    QPushButton* printrep;
-    QPushButton* clip;
-    NoticeBox* smbox;
+    // (The original layout's lbox, printrep, clip and smbox.)
+    QTextEdit* reportView;
+    QPushButton* printButton;
+    QPushButton* copyButton;
+    NoticeBox* noticeBox;
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void AppendParagraph(const QString& text, int textStyle, int paragraphStyle);
+    void AppendParagraph(const QString& text, report_styles::TextStyle textStyle,
+                         report_styles::ParagraphStyle paragraphStyle);
     QTextTable* AppendTable(int rows, int columns, const QList<int>& widths);
     void ResultsTable();
     void ResultsTable1();

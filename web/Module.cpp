@@ -45,7 +45,7 @@ const char* ColourRuleName(ColourRule rule) {
     switch (rule) {
         case ColourRule::Never: return "never";
         case ColourRule::SignRed: return "sign_red";
-        case ColourRule::Black: return "black";
+        case ColourRule::BlackRedInvalid: return "black_red_invalid";
     }
     return "never";
 }

@@ -268,9 +268,9 @@ TEST(CommandLine, JsonReadsBackAsTheWindowShowsTheTable) {
         EXPECT_EQ(j["outcome"], "complete");
         EXPECT_EQ(j["stage"], "done");
         EXPECT_TRUE(j["message"].is_null());
-        EXPECT_EQ(j["margins"]["A+C"], h.window.Entry(Edit::Edit26));
-        EXPECT_EQ(j["margins"]["N"], h.window.Entry(Edit::Edit30));
-        EXPECT_EQ(j["expected"]["D"], h.window.Entry(Edit::Edit35));
+        EXPECT_EQ(j["margins"]["A+C"], h.window.EntryValue(Entry::MarginAC));
+        EXPECT_EQ(j["margins"]["N"], h.window.EntryValue(Entry::TotalN));
+        EXPECT_EQ(j["expected"]["D"], h.window.EntryValue(Entry::ExpectedD));
         ASSERT_EQ(j["statistics"].size(), kGridRows.size());
         for (const GridRowInfo& row : kGridRows) {
             const nlohmann::json& st = j["statistics"][row.key];

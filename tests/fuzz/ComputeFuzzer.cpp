@@ -69,7 +69,7 @@ void CheckNumberText(const std::string& where, const std::string& text, int widt
 // warning, the table was accepted).
 bool MarginsShown(const std::vector<std::string>& log) {
     for (const std::string& line : log) {
-        if (line.rfind("entry Edit30=", 0) == 0) return true;
+        if (line.rfind("entry totalN=", 0) == 0) return true;
     }
     return false;
 }
@@ -86,8 +86,8 @@ Outcome RunCompute(Harness& h, const std::vector<std::string>& f) {
     if (warnings > 1) Fail("more than one warning", std::to_string(warnings));
     o.warned = warnings == 1;
     const auto& log = h.window.log;
-    o.completed = !log.empty() && log.back().rfind("text rg2(1,12)=", 0) == 0 &&
-                  log.back().size() > std::string("text rg2(1,12)=").size();
+    o.completed = !log.empty() && log.back().rfind("text decisionGrid(1,12)=", 0) == 0 &&
+                  log.back().size() > std::string("text decisionGrid(1,12)=").size();
     if (o.warned + o.errored + o.completed > 1) Fail("more than one ending", f[0] + "|" + f[1] + "|" + f[2] + "|" + f[3]);
 
     const TableStats& s = h.engine.Stats();
@@ -101,8 +101,8 @@ Outcome RunCompute(Harness& h, const std::vector<std::string>& f) {
         const auto [g, column, row] = cell;
         CheckNumberText(CellName(g, column, row), text, Width(g, column, row));
     }
-    for (Edit e : {Edit::Edit32, Edit::Edit33, Edit::Edit34, Edit::Edit35}) {
-        CheckNumberText(EditName(e), h.window.Entry(e), 9);
+    for (Entry e : {Entry::ExpectedA, Entry::ExpectedB, Entry::ExpectedC, Entry::ExpectedD}) {
+        CheckNumberText(EditName(e), h.window.EntryValue(e), 9);
     }
 
     // The interval section belongs to an accepted table only, and every text
@@ -135,7 +135,7 @@ Outcome RunCompute(Harness& h, const std::vector<std::string>& f) {
     // leaves no result of an earlier table: it wrote (or cleared) every cell.
     std::set<std::string> prefixes;
     for (const std::string& line : log) prefixes.insert(line.substr(0, line.find('=') + 1));
-    const bool marginsShown = prefixes.count("entry Edit30=") != 0;  // the counts were read
+    const bool marginsShown = prefixes.count("entry totalN=") != 0;  // the counts were read
     if (!o.warned && marginsShown) {
         for (int row = 1; row <= 16; ++row) {
             for (int column = 1; column <= 2; ++column) {

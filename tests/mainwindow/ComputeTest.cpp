@@ -14,8 +14,8 @@
 namespace quorvane::testing {
 namespace {
 
-constexpr auto rg1 = Grid::Coefficients;
-constexpr auto rg2 = Grid::Decisions;
+constexpr auto coefficientGrid = Grid::Coefficients;
+constexpr auto decisionGrid = Grid::Decisions;
 const char* const kInvalidOp = "Invalid floating point operation";
 const char* const kOverflow = "Floating point overflow";
 
@@ -25,7 +25,7 @@ const char* const kOverflow = "Floating point overflow";
 struct WarningCase {
     const char* counts[4];
     const char* message;
-    Edit focus;
+    Entry focus;
     bool marginsShown;  // a negative count is caught after the margins are shown
 };
 
@@ -37,17 +37,17 @@ TEST_P(WarningTest, OkFocusesTheEntry) {
     const WarningCase& c = GetParam();
     Harness h;
     ASSERT_EQ(h.Compute("10", "5", "3", "12"), "");
-    h.window.visible[Label::Label62] = true;
+    h.window.visible[Label::ExpectedLowWarning] = true;
     const auto before = h.window.cells;
 
     ASSERT_EQ(h.Compute(c.counts[0], c.counts[1], c.counts[2], c.counts[3]), "");
     EXPECT_EQ(h.window.warnings, std::vector<std::string>{c.message});
     EXPECT_EQ(h.window.focus, c.focus);
     EXPECT_FALSE(h.window.closed);
-    EXPECT_FALSE(h.window.Visible(Label::Label62)) << "hidden by every command";
+    EXPECT_FALSE(h.window.Visible(Label::ExpectedLowWarning)) << "hidden by every command";
     EXPECT_EQ(h.window.cells, before) << "results of the previous table stay";
     const bool marginsWritten = std::any_of(h.window.log.begin(), h.window.log.end(), [](const std::string& l) {
-        return l.rfind("entry Edit26=", 0) == 0;
+        return l.rfind("entry marginAC=", 0) == 0;
     });
     EXPECT_EQ(marginsWritten, c.marginsShown);
 }
@@ -65,29 +65,29 @@ TEST_P(WarningTest, AbortClosesTheWindow) {
 INSTANTIATE_TEST_SUITE_P(
     Entries, WarningTest,
     ::testing::Values(
-        WarningCase{{"", "", "", ""}, "You have not specified the count for cell A", Edit::Edit1, false},
-        WarningCase{{"1", "", "3", ""}, "You have not specified the count for cell B", Edit::Edit2, false},
-        WarningCase{{"1", "2", "  ", "4"}, "You have not specified the count for cell C", Edit::Edit3, false},
-        WarningCase{{"1", "2", "3", " "}, "You have not specified the count for cell D", Edit::Edit4, false},
+        WarningCase{{"", "", "", ""}, "You have not specified the count for cell A", Entry::CountA, false},
+        WarningCase{{"1", "", "3", ""}, "You have not specified the count for cell B", Entry::CountB, false},
+        WarningCase{{"1", "2", "  ", "4"}, "You have not specified the count for cell C", Entry::CountC, false},
+        WarningCase{{"1", "2", "3", " "}, "You have not specified the count for cell D", Entry::CountD, false},
         // Every entry is checked for text before any is checked for form.
-        WarningCase{{"abc", "2", "3", ""}, "You have not specified the count for cell D", Edit::Edit4, false},
-        WarningCase{{"1,5", "2", "3", "4"}, "The count for cell A is not a valid number", Edit::Edit1, false},
-        WarningCase{{"1", "12.34.5", "x", "4"}, "The count for cell B is not a valid number", Edit::Edit2, false},
-        WarningCase{{"1", "2", "-3x", "4"}, "The count for cell C is not a valid number", Edit::Edit3, false},
-        WarningCase{{"1", "2", "3", "1e5x"}, "The count for cell D is not a valid number", Edit::Edit4, false},
-        WarningCase{{"-1", "2", "3", "4"}, "Cell A value is < 0. This is impossible - please respecify", Edit::Edit1, true},
-        WarningCase{{"5", "-2", "3", "4"}, "Cell B value is < 0. This is impossible - please respecify", Edit::Edit2, true},
-        WarningCase{{"5", "2", "-1e-300", "-4"}, "Cell C value is < 0. This is impossible - please respecify", Edit::Edit3, true},
-        WarningCase{{"5", "2", "3", "-.5"}, "Cell D value is < 0. This is impossible - please respecify", Edit::Edit4, true}),
+        WarningCase{{"abc", "2", "3", ""}, "You have not specified the count for cell D", Entry::CountD, false},
+        WarningCase{{"1,5", "2", "3", "4"}, "The count for cell A is not a valid number", Entry::CountA, false},
+        WarningCase{{"1", "12.34.5", "x", "4"}, "The count for cell B is not a valid number", Entry::CountB, false},
+        WarningCase{{"1", "2", "-3x", "4"}, "The count for cell C is not a valid number", Entry::CountC, false},
+        WarningCase{{"1", "2", "3", "1e5x"}, "The count for cell D is not a valid number", Entry::CountD, false},
+        WarningCase{{"-1", "2", "3", "4"}, "Cell A value is < 0. This is impossible - please respecify", Entry::CountA, true},
+        WarningCase{{"5", "-2", "3", "4"}, "Cell B value is < 0. This is impossible - please respecify", Entry::CountB, true},
+        WarningCase{{"5", "2", "-1e-300", "-4"}, "Cell C value is < 0. This is impossible - please respecify", Entry::CountC, true},
+        WarningCase{{"5", "2", "3", "-.5"}, "Cell D value is < 0. This is impossible - please respecify", Entry::CountD, true}),
     [](const auto& info) { return ::quorvane::testing::CaseName(info.index, info.param.message); });
 
 TEST(Compute, EmptyEntryStopsBeforeReadingTheRest) {
     Harness h;
     h.Compute("", "", "", "");
     EXPECT_EQ(h.window.log,
-              (std::vector<std::string>{"read Edit1", "clear intervals", "hide Label62",
+              (std::vector<std::string>{"read countA", "clear intervals", "hide expectedLowWarning",
                                         "warning You have not specified the count for cell A",
-                                        "focus Edit1"}))
+                                        "focus countA"}))
         << "only A is read; the window is then shown what the computation did";
 }
 
@@ -98,10 +98,10 @@ TEST(Compute, MalformedEntryChangesNeitherRecordNorWindow) {
     h.Compute("2.5", "1,5", "3", "4");
     EXPECT_EQ(h.engine.Stats().CellA, before.CellA);
     EXPECT_EQ(h.engine.Stats().CellB, before.CellB);
-    EXPECT_EQ(h.window.Entry(Edit::Edit26), "13");
+    EXPECT_EQ(h.window.EntryValue(Entry::MarginAC), "13");
     for (const std::string& line : h.window.log) {
         EXPECT_TRUE(line.rfind("read ", 0) == 0 || line.rfind("warning ", 0) == 0 ||
-                    line == "hide Label62" || line == "focus Edit2" || line == "clear intervals")
+                    line == "hide expectedLowWarning" || line == "focus countB" || line == "clear intervals")
             << line;
     }
 }
@@ -111,45 +111,45 @@ TEST(Compute, NegativeCountShowsMarginsThenWarns) {
     h.Compute("10", "5", "3", "12");
     const double pearson = h.engine.Stats().Kept(GridIndex("pearson_chi_square"));
     h.Compute("5", "-2", "3", "4");
-    EXPECT_EQ(h.window.Entry(Edit::Edit26), "8");
-    EXPECT_EQ(h.window.Entry(Edit::Edit27), "2");
-    EXPECT_EQ(h.window.Entry(Edit::Edit28), "3");
-    EXPECT_EQ(h.window.Entry(Edit::Edit29), "7");
-    EXPECT_EQ(h.window.Entry(Edit::Edit30), "10");
-    EXPECT_LT(h.window.IndexOf("entry Edit30=10"),
+    EXPECT_EQ(h.window.EntryValue(Entry::MarginAC), "8");
+    EXPECT_EQ(h.window.EntryValue(Entry::MarginBD), "2");
+    EXPECT_EQ(h.window.EntryValue(Entry::MarginAB), "3");
+    EXPECT_EQ(h.window.EntryValue(Entry::MarginCD), "7");
+    EXPECT_EQ(h.window.EntryValue(Entry::TotalN), "10");
+    EXPECT_LT(h.window.IndexOf("entry totalN=10"),
               h.window.IndexOf("warning Cell B value is < 0. This is impossible - please respecify"));
     EXPECT_EQ(h.engine.Stats().CellB, -2);
     EXPECT_EQ(h.engine.Stats().Kept(GridIndex("pearson_chi_square")), pearson);
-    EXPECT_EQ(h.window.Cell(rg1, 1, 1), "   6.6516");
-    EXPECT_EQ(h.window.Entry(Edit::Edit32), "   6.5000");
+    EXPECT_EQ(h.window.Cell(coefficientGrid, 1, 1), "   6.6516");
+    EXPECT_EQ(h.window.EntryValue(Entry::ExpectedA), "   6.5000");
 }
 
 TEST(Compute, AcceptsSignsPointsExponentsAndSurroundingBlanks) {
     Harness h;
     ASSERT_EQ(h.Compute(" +10", "5.", "  .3e1 ", "1.2E1 "), "");
     EXPECT_TRUE(h.window.warnings.empty());
-    EXPECT_EQ(h.window.Cell(rg1, 1, 1), "   6.6516");
+    EXPECT_EQ(h.window.Cell(coefficientGrid, 1, 1), "   6.6516");
     ASSERT_EQ(h.Compute("2.5 ", "0", "3", "1"), "");
     EXPECT_EQ(h.engine.Stats().CellA, 2.5);
-    EXPECT_EQ(h.window.Entry(Edit::Edit26), "5.5");
+    EXPECT_EQ(h.window.EntryValue(Entry::MarginAC), "5.5");
 }
 
 TEST(Compute, MinusZeroIsAZeroCountNotANegativeOne) {
     Harness h;
     ASSERT_EQ(h.Compute("-0", "5", "3", "12"), "");
     EXPECT_TRUE(h.window.warnings.empty());
-    EXPECT_EQ(h.window.Entry(Edit::Edit26), "3");
-    EXPECT_EQ(h.window.label22Caption, " !! WARNING !! Cell A = 0 ");
-    EXPECT_EQ(h.window.Cell(rg1, 1, 2), "Invalid");
+    EXPECT_EQ(h.window.EntryValue(Entry::MarginAC), "3");
+    EXPECT_EQ(h.window.zeroCellWarningText, " !! WARNING !! Cell A = 0 ");
+    EXPECT_EQ(h.window.Cell(coefficientGrid, 1, 2), "Invalid");
 }
 
 TEST(Compute, MarginsUseTheLocaleDecimalSeparator) {
     Harness h;
     h.engine.SetDecimalSeparator(",");
     ASSERT_EQ(h.Compute("2.5", "0", "3", "1"), "");
-    EXPECT_EQ(h.window.Entry(Edit::Edit26), "5,5");
-    EXPECT_EQ(h.window.Entry(Edit::Edit30), "6,5");
-    EXPECT_EQ(h.window.Entry(Edit::Edit32), "   2.1154") << "fixed-width numbers keep the point";
+    EXPECT_EQ(h.window.EntryValue(Entry::MarginAC), "5,5");
+    EXPECT_EQ(h.window.EntryValue(Entry::TotalN), "6,5");
+    EXPECT_EQ(h.window.EntryValue(Entry::ExpectedA), "   2.1154") << "fixed-width numbers keep the point";
 }
 
 // ---------------------------------------------------------------------------
@@ -167,9 +167,9 @@ TEST(Compute, ZeroCellLabelNamesTheLastZeroCount) {
     for (const Case& c : cases) {
         Harness h;
         ASSERT_EQ(h.Compute(c.counts[0], c.counts[1], c.counts[2], c.counts[3]), "");
-        EXPECT_TRUE(h.window.Visible(Label::Label22));
-        EXPECT_EQ(h.window.label22Caption, c.caption);
-        EXPECT_EQ(h.window.Cell(rg1, 1, 2), "Invalid");
+        EXPECT_TRUE(h.window.Visible(Label::ZeroCellWarning));
+        EXPECT_EQ(h.window.zeroCellWarningText, c.caption);
+        EXPECT_EQ(h.window.Cell(coefficientGrid, 1, 2), "Invalid");
         EXPECT_EQ(h.window.ColourAt(1, 2), colours::WarningRed);
         EXPECT_EQ(h.engine.Stats().LrInvalid, 1);
     }
@@ -178,12 +178,12 @@ TEST(Compute, ZeroCellLabelNamesTheLastZeroCount) {
 TEST(Compute, ATableWithoutZerosHidesTheZeroLabelAgain) {
     Harness h;
     h.Compute("5", "0", "0", "5");
-    EXPECT_EQ(h.window.Cell(rg1, 1, 1), "  10.0000");
-    EXPECT_TRUE(h.window.Visible(Label::Label62));
+    EXPECT_EQ(h.window.Cell(coefficientGrid, 1, 1), "  10.0000");
+    EXPECT_TRUE(h.window.Visible(Label::ExpectedLowWarning));
     h.Compute("10", "5", "3", "12");
-    EXPECT_FALSE(h.window.Visible(Label::Label22));
-    EXPECT_FALSE(h.window.Visible(Label::Label62));
-    EXPECT_FALSE(h.window.Visible(Label::Label53));
+    EXPECT_FALSE(h.window.Visible(Label::ZeroCellWarning));
+    EXPECT_FALSE(h.window.Visible(Label::ExpectedLowWarning));
+    EXPECT_FALSE(h.window.Visible(Label::Instruction));
     EXPECT_EQ(h.window.ColourAt(1, 2), colours::Black);
     EXPECT_EQ(h.engine.Stats().LrInvalid, 0);
 }
@@ -197,7 +197,7 @@ TEST(Compute, ExpectedBelowThreeShowsTheWarningExactlyThreeDoesNot) {
                           Case{{"1", "2", "3", "4"}, true}, Case{{"10", "5", "3", "12"}, false}}) {
         Harness h;
         ASSERT_EQ(h.Compute(c.counts[0], c.counts[1], c.counts[2], c.counts[3]), "");
-        EXPECT_EQ(h.window.Visible(Label::Label62), c.low) << c.counts[0];
+        EXPECT_EQ(h.window.Visible(Label::ExpectedLowWarning), c.low) << c.counts[0];
         EXPECT_EQ(h.engine.Stats().ExpectedLow, c.low ? 1 : 0);
     }
 }
@@ -208,7 +208,7 @@ TEST(Compute, ExpectedBelowThreeShowsTheWarningExactlyThreeDoesNot) {
 std::vector<std::string> ResultWrites(const FakeWindow& w) {
     std::vector<std::string> out;
     for (const std::string& line : w.log) {
-        if (line.rfind("text ", 0) == 0 && line.back() != '=') out.push_back(line.substr(5, 9));
+        if (line.rfind("text ", 0) == 0 && line.back() != '=') out.push_back(line.substr(5, line.find('=') - 5));
     }
     return out;
 }
@@ -217,21 +217,21 @@ TEST(Compute, WritesEachResultInItsStageOrder) {
     Harness h;
     h.Compute("10", "5", "3", "12");
     const std::vector<std::string> expected = {
-        "rg1(1,1)=", "rg1(1,2)=",                                            // chi-squares
-        "rg2(1,1)=", "rg2(1,8)=", "rg2(1,2)=", "rg2(1,3)=", "rg2(1,4)=",    // rates
-        "rg2(1,6)=", "rg2(1,7)=", "rg2(1,10)",                              //
-        "rg1(1,14)", "rg1(1,15)", "rg1(1,16)", "rg1(1,3)=", "rg1(1,4)=",    // coefficients
-        "rg1(1,6)=", "rg1(1,7)=", "rg1(1,9)=", "rg1(1,8)=",                 //
-        "rg1(2,1)=", "rg1(2,2)=", "rg1(2,3)=",                              // probabilities
-        "rg2(1,17)", "rg2(1,14)", "rg2(1,15)", "rg2(1,16)", "rg1(1,5)=", "rg1(2,5)=",  // odds
-        "rg1(1,11)", "rg1(1,12)", "rg2(1,11)", "rg2(1,12)"};                // d'
+        "coefficientGrid(1,1)", "coefficientGrid(1,2)",                                            // chi-squares
+        "decisionGrid(1,1)", "decisionGrid(1,8)", "decisionGrid(1,2)", "decisionGrid(1,3)", "decisionGrid(1,4)",    // rates
+        "decisionGrid(1,6)", "decisionGrid(1,7)", "decisionGrid(1,10)",                              //
+        "coefficientGrid(1,14)", "coefficientGrid(1,15)", "coefficientGrid(1,16)", "coefficientGrid(1,3)", "coefficientGrid(1,4)",    // coefficients
+        "coefficientGrid(1,6)", "coefficientGrid(1,7)", "coefficientGrid(1,9)", "coefficientGrid(1,8)",                 //
+        "coefficientGrid(2,1)", "coefficientGrid(2,2)", "coefficientGrid(2,3)",                              // probabilities
+        "decisionGrid(1,17)", "decisionGrid(1,14)", "decisionGrid(1,15)", "decisionGrid(1,16)", "coefficientGrid(1,5)", "coefficientGrid(2,5)",  // odds
+        "coefficientGrid(1,11)", "coefficientGrid(1,12)", "decisionGrid(1,11)", "decisionGrid(1,12)"};                // d'
     EXPECT_EQ(ResultWrites(h.window), expected);
 
     // Expected frequencies are all stored before the first is shown, after
     // the instruction label is hidden; the margins come first of all.
-    const int margins = h.window.IndexOf("entry Edit30=30");
-    const int instruction = h.window.IndexOf("hide Label53");
-    const int firstExpected = h.window.IndexOf("entry Edit32=   6.5000");
+    const int margins = h.window.IndexOf("entry totalN=30");
+    const int instruction = h.window.IndexOf("hide instruction");
+    const int firstExpected = h.window.IndexOf("entry expectedA=   6.5000");
     EXPECT_LT(margins, instruction);
     EXPECT_LT(instruction, firstExpected);
 }
@@ -241,19 +241,19 @@ TEST(Compute, SetsSignColoursBeforeTextsAndTheQProbabilityColourAfter) {
     h.Compute("10", "5", "3", "12");
     const auto& w = h.window;
     for (int row : {3, 4, 6, 7, 8, 9, 11, 12}) {
-        const std::string cell = CellName(rg1, 1, row);
-        EXPECT_EQ(w.IndexOf("colour " + cell + "=0") + 1, w.IndexOf("text " + cell + "=" + w.Cell(rg1, 1, row)))
+        const std::string cell = CellName(coefficientGrid, 1, row);
+        EXPECT_EQ(w.IndexOf("colour " + cell + "=0") + 1, w.IndexOf("text " + cell + "=" + w.Cell(coefficientGrid, 1, row)))
             << cell;
     }
     for (int row : {1, 2, 3}) {
-        const std::string cell = CellName(rg1, 2, row);
+        const std::string cell = CellName(coefficientGrid, 2, row);
         EXPECT_EQ(w.IndexOf("colour " + cell + "=16711680") + 1,
-                  w.IndexOf("text " + cell + "=" + w.Cell(rg1, 2, row)));
+                  w.IndexOf("text " + cell + "=" + w.Cell(coefficientGrid, 2, row)));
     }
-    EXPECT_EQ(w.IndexOf("text rg1(1,2)=  6.9464") + 1, w.IndexOf("colour rg1(1,2)=0"));
-    EXPECT_EQ(w.IndexOf("text rg1(2,5)=0.0000033") + 1, w.IndexOf("colour rg1(2,5)=16711680"));
+    EXPECT_EQ(w.IndexOf("text coefficientGrid(1,2)=  6.9464") + 1, w.IndexOf("colour coefficientGrid(1,2)=0"));
+    EXPECT_EQ(w.IndexOf("text coefficientGrid(2,5)=0.0000033") + 1, w.IndexOf("colour coefficientGrid(2,5)=16711680"));
     // Pearson and base rate are never coloured (the window interface can
-    // colour no rg2 cell at all).
+    // colour no decisionGrid cell at all).
     EXPECT_FALSE(w.ColourEverSet(1, 1));
     EXPECT_FALSE(w.ColourEverSet(1, 14));
 }
@@ -264,16 +264,16 @@ TEST(Compute, SetsSignColoursBeforeTextsAndTheQProbabilityColourAfter) {
 TEST(Compute, AllZeroCountsIsAnInvalidOperationAfterTheMargins) {
     Harness h;
     EXPECT_EQ(h.Compute("0", "0", "0", "0"), kInvalidOp);
-    for (Edit e : {Edit::Edit26, Edit::Edit27, Edit::Edit28, Edit::Edit29, Edit::Edit30}) {
-        EXPECT_EQ(h.window.Entry(e), "0");
+    for (Entry e : {Entry::MarginAC, Entry::MarginBD, Entry::MarginAB, Entry::MarginCD, Entry::TotalN}) {
+        EXPECT_EQ(h.window.EntryValue(e), "0");
     }
-    EXPECT_TRUE(h.window.Visible(Label::Label53));
-    EXPECT_FALSE(h.window.Visible(Label::Label62));
-    EXPECT_EQ(h.window.Entry(Edit::Edit32), "");
+    EXPECT_TRUE(h.window.Visible(Label::Instruction));
+    EXPECT_FALSE(h.window.Visible(Label::ExpectedLowWarning));
+    EXPECT_EQ(h.window.EntryValue(Entry::ExpectedA), "");
     // Two failures in a row each report their own error; the next table works.
     EXPECT_EQ(h.Compute("0", "0", "0", "0"), kInvalidOp);
     EXPECT_EQ(h.Compute("10", "5", "3", "12"), "");
-    EXPECT_EQ(h.window.Cell(rg2, 1, 17), "  3.3333");
+    EXPECT_EQ(h.window.Cell(decisionGrid, 1, 17), "  3.3333");
 }
 
 TEST(Compute, ZeroMarginShowsItsZeroExpectedFrequenciesThenFails) {
@@ -287,33 +287,33 @@ TEST(Compute, ZeroMarginShowsItsZeroExpectedFrequenciesThenFails) {
     for (const Case& c : cases) {
         Harness h;
         EXPECT_EQ(h.Compute(c.counts[0], c.counts[1], c.counts[2], c.counts[3]), kInvalidOp);
-        EXPECT_EQ(h.window.Entry(Edit::Edit32), c.expected[0]);
-        EXPECT_EQ(h.window.Entry(Edit::Edit33), c.expected[1]);
-        EXPECT_EQ(h.window.Entry(Edit::Edit34), c.expected[2]);
-        EXPECT_EQ(h.window.Entry(Edit::Edit35), c.expected[3]);
-        EXPECT_FALSE(h.window.Visible(Label::Label53));
+        EXPECT_EQ(h.window.EntryValue(Entry::ExpectedA), c.expected[0]);
+        EXPECT_EQ(h.window.EntryValue(Entry::ExpectedB), c.expected[1]);
+        EXPECT_EQ(h.window.EntryValue(Entry::ExpectedC), c.expected[2]);
+        EXPECT_EQ(h.window.EntryValue(Entry::ExpectedD), c.expected[3]);
+        EXPECT_FALSE(h.window.Visible(Label::Instruction));
         EXPECT_FALSE(h.window.Logged("caption "));
-        EXPECT_EQ(h.window.Cell(rg1, 1, 1), "");
+        EXPECT_EQ(h.window.Cell(coefficientGrid, 1, 1), "");
     }
 }
 
 TEST(Compute, CountsBeyondTheDoubleRangeOverflow) {
     Harness h;
     EXPECT_EQ(h.Compute("1e400", "1", "1", "1"), kOverflow);
-    EXPECT_FALSE(h.window.Logged("entry Edit26=")) << "fails when the count is stored";
-    EXPECT_EQ(h.window.Entry(Edit::Edit26), "");
+    EXPECT_FALSE(h.window.Logged("entry marginAC=")) << "fails when the count is stored";
+    EXPECT_EQ(h.window.EntryValue(Entry::MarginAC), "");
 
     // Each count fits, their sum does not: the margins show it, storing it fails.
     EXPECT_EQ(h.Compute("1e308", "1.5e308", "1", "2"), kOverflow);
-    EXPECT_EQ(h.window.Entry(Edit::Edit28), "2.5E308");
-    EXPECT_EQ(h.window.Entry(Edit::Edit30), "2.5E308");
-    EXPECT_TRUE(h.window.Visible(Label::Label53));
+    EXPECT_EQ(h.window.EntryValue(Entry::MarginAB), "2.5E308");
+    EXPECT_EQ(h.window.EntryValue(Entry::TotalN), "2.5E308");
+    EXPECT_TRUE(h.window.Visible(Label::Instruction));
 
     // A count so small that its reciprocal leaves the double range: the odds
     // and Q are shown, the standard error of Q overflows.
     EXPECT_EQ(h.Compute("1e-309", "1e-300", "1e-10", "1"), kOverflow);
-    EXPECT_EQ(h.window.Cell(rg1, 1, 5), "  0.8182");
-    EXPECT_EQ(h.window.Cell(rg1, 2, 5), "");
+    EXPECT_EQ(h.window.Cell(coefficientGrid, 1, 5), "  0.8182");
+    EXPECT_EQ(h.window.Cell(coefficientGrid, 2, 5), "");
 }
 
 // ---------------------------------------------------------------------------
@@ -324,12 +324,12 @@ TEST(Compute, EqualCountsStopAtTheGateWithNothingStale) {
     h.Compute("10", "5", "3", "12");
     h.Compute("5", "5", "5", "5");
     const auto& w = h.window;
-    EXPECT_EQ(w.Cell(rg1, 1, 3), "  0.0000");
-    EXPECT_EQ(w.Cell(rg1, 1, 9), "  0.0000");
-    EXPECT_EQ(w.Cell(rg2, 1, 10), "0.5000");
-    for (int row = 1; row <= 16; ++row) EXPECT_EQ(w.Cell(rg1, 2, row), "") << row;
-    for (int row : {5, 11, 12}) EXPECT_EQ(w.Cell(rg1, 1, row), "") << row;
-    for (int row : {11, 12, 14, 15, 16, 17}) EXPECT_EQ(w.Cell(rg2, 1, row), "") << row;
+    EXPECT_EQ(w.Cell(coefficientGrid, 1, 3), "  0.0000");
+    EXPECT_EQ(w.Cell(coefficientGrid, 1, 9), "  0.0000");
+    EXPECT_EQ(w.Cell(decisionGrid, 1, 10), "0.5000");
+    for (int row = 1; row <= 16; ++row) EXPECT_EQ(w.Cell(coefficientGrid, 2, row), "") << row;
+    for (int row : {5, 11, 12}) EXPECT_EQ(w.Cell(coefficientGrid, 1, row), "") << row;
+    for (int row : {11, 12, 14, 15, 16, 17}) EXPECT_EQ(w.Cell(decisionGrid, 1, row), "") << row;
     // Colours are left as the last number set them.
     EXPECT_EQ(w.ColourAt(2, 1), colours::Blue);
     EXPECT_EQ(h.engine.Stats().Kept(GridIndex("yule_q")), 0.5) << "the field still holds the selection ratio";
@@ -357,24 +357,24 @@ TEST(Compute, FailedComputationLeavesNoResultOfAnEarlierTable) {
     ASSERT_EQ(h.Compute("0", "5", "0", "4"), kInvalidOp);
     const auto& w = h.window;
     for (int row = 1; row <= 16; ++row) {
-        EXPECT_EQ(w.Cell(rg1, 1, row), "") << row;
-        EXPECT_EQ(w.Cell(rg1, 2, row), "") << row;
+        EXPECT_EQ(w.Cell(coefficientGrid, 1, row), "") << row;
+        EXPECT_EQ(w.Cell(coefficientGrid, 2, row), "") << row;
     }
-    for (int row = 1; row <= 17; ++row) EXPECT_EQ(w.Cell(rg2, 1, row), "") << row;
-    EXPECT_FALSE(w.Visible(Label::Label22));
+    for (int row = 1; row <= 17; ++row) EXPECT_EQ(w.Cell(decisionGrid, 1, row), "") << row;
+    EXPECT_FALSE(w.Visible(Label::ZeroCellWarning));
     EXPECT_EQ(w.ColourAt(1, 3), colours::Black) << "colours are not touched";
     EXPECT_EQ(w.ColourAt(2, 5), colours::Blue);
 
     // After a complete table with a zero cell, one that fails before its
     // expected frequencies are known leaves them empty and the zero label hidden.
     ASSERT_EQ(h.Compute("0", "5", "3", "12"), "");
-    ASSERT_TRUE(w.Visible(Label::Label22));
+    ASSERT_TRUE(w.Visible(Label::ZeroCellWarning));
     ASSERT_EQ(h.Compute("0", "0", "0", "0"), kInvalidOp);
-    for (Edit e : {Edit::Edit32, Edit::Edit33, Edit::Edit34, Edit::Edit35}) {
-        EXPECT_EQ(w.Entry(e), "") << EditName(e);
+    for (Entry e : {Entry::ExpectedA, Entry::ExpectedB, Entry::ExpectedC, Entry::ExpectedD}) {
+        EXPECT_EQ(w.EntryValue(e), "") << EditName(e);
     }
-    EXPECT_FALSE(w.Visible(Label::Label22));
-    EXPECT_EQ(w.Cell(rg1, 1, 1), "");
+    EXPECT_FALSE(w.Visible(Label::ZeroCellWarning));
+    EXPECT_EQ(w.Cell(coefficientGrid, 1, 1), "");
 }
 
 // ---------------------------------------------------------------------------
@@ -393,11 +393,11 @@ TEST(Compute, WordsKeepTheColourOfTheCellsLastNumber) {
     Harness h;
     h.Compute("10", "5", "3", "12");
     h.Compute("0", "5", "3", "12");
-    EXPECT_EQ(h.window.Cell(rg1, 2, 2), "n/a");
+    EXPECT_EQ(h.window.Cell(coefficientGrid, 2, 2), "n/a");
     EXPECT_EQ(h.window.ColourAt(2, 2), colours::Blue);
-    EXPECT_EQ(h.window.Cell(rg1, 1, 5), "Invalid");
+    EXPECT_EQ(h.window.Cell(coefficientGrid, 1, 5), "Invalid");
     EXPECT_EQ(h.window.ColourAt(1, 5), colours::Black);
-    EXPECT_EQ(h.window.Cell(rg1, 2, 5), "Invalid");
+    EXPECT_EQ(h.window.Cell(coefficientGrid, 2, 5), "Invalid");
     EXPECT_EQ(h.window.ColourAt(2, 5), colours::Blue);
 
     Harness red;
@@ -444,7 +444,7 @@ TEST(Compute, PhiOverPhiMaxKeepsItsValueWhenInvalid) {
     const double kept = h.engine.Stats().Kept(GridIndex("phi_over_phi_max"));
     ASSERT_EQ(h.Compute("9007199254740992", "3", "0.5", "0.5"), "");
     EXPECT_EQ(h.engine.Stats().PropRow1, 1.0);
-    EXPECT_EQ(h.window.Cell(rg1, 1, 4), "Invalid");
+    EXPECT_EQ(h.window.Cell(coefficientGrid, 1, 4), "Invalid");
     EXPECT_EQ(h.engine.Stats().Kept(GridIndex("phi_over_phi_max")), kept);
     EXPECT_EQ(h.window.ColourAt(1, 4), colours::WarningRed) << "Invalid keeps the colour";
 }
@@ -468,7 +468,7 @@ TEST(Intervals, ComputeShowsTheSectionOfTheAcceptedCounts) {
     EXPECT_EQ(h.Compute("0", "5", "0", "4"), "Invalid floating point operation");
     ASSERT_TRUE(h.window.intervals.has_value());
     EXPECT_EQ(EstimateText(*h.window.intervals, 0), "n/a");
-    EXPECT_EQ(h.window.IndexOf("show intervals"), h.window.IndexOf("entry Edit30=9") + 1)
+    EXPECT_EQ(h.window.IndexOf("show intervals"), h.window.IndexOf("entry totalN=9") + 1)
         << "right after the negative-count check";
 
     // A refused table empties it: it never shows another table's numbers.

@@ -15,42 +15,59 @@
 
 namespace quorvane::testing {
 
-inline std::string EditName(Edit e) { return "Edit" + std::to_string(static_cast<int>(e)); }
+inline std::string EditName(Entry e) {
+    switch (e) {
+        case Entry::CountA: return "countA";
+        case Entry::CountB: return "countB";
+        case Entry::CountC: return "countC";
+        case Entry::CountD: return "countD";
+        case Entry::MarginAC: return "marginAC";
+        case Entry::MarginBD: return "marginBD";
+        case Entry::MarginAB: return "marginAB";
+        case Entry::MarginCD: return "marginCD";
+        case Entry::TotalN: return "totalN";
+        case Entry::ExpectedA: return "expectedA";
+        case Entry::ExpectedB: return "expectedB";
+        case Entry::ExpectedC: return "expectedC";
+        case Entry::ExpectedD: return "expectedD";
+    }
+    return "?";
+}
 
 inline const char* LabelName(Label l) {
     switch (l) {
-        case Label::Label22: return "Label22";
-        case Label::Label53: return "Label53";
-        case Label::Label62: return "Label62";
+        case Label::ZeroCellWarning: return "zeroCellWarning";
+        case Label::Instruction: return "instruction";
+        case Label::ExpectedLowWarning: return "expectedLowWarning";
     }
     return "?";
 }
 
 inline std::string CellName(Grid g, int column, int row) {
-    return std::string(g == Grid::Coefficients ? "rg1" : "rg2") + "(" + std::to_string(column) + "," +
+    return std::string(g == Grid::Coefficients ? "coefficientGrid" : "decisionGrid") + "(" + std::to_string(column) + "," +
            std::to_string(row) + ")";
 }
 
 class FakeWindow : public WindowOps {
 public:
     FakeWindow() {
-        visible[Label::Label53] = true;
-        visible[Label::Label22] = false;
-        visible[Label::Label62] = false;
+        visible[Label::Instruction] = true;
+        visible[Label::ZeroCellWarning] = false;
+        visible[Label::ExpectedLowWarning] = false;
     }
 
     void Type(const std::string& a, const std::string& b, const std::string& c, const std::string& d) {
-        entries[Edit::Edit1] = a;
-        entries[Edit::Edit2] = b;
-        entries[Edit::Edit3] = c;
-        entries[Edit::Edit4] = d;
+        entries[Entry::CountA] = a;
+        entries[Entry::CountB] = b;
+        entries[Entry::CountC] = c;
+        entries[Entry::CountD] = d;
     }
 
-    std::string EntryText(Edit e) override {
+    std::string EntryText(Entry e) override {
         log.push_back("read " + EditName(e));
         return entries[e];
     }
-    void SetEntryText(Edit e, std::string_view text) override {
+    void SetEntryText(Entry e, std::string_view text) override {
         log.push_back("entry " + EditName(e) + "=" + std::string(text));
         entries[e] = std::string(text);
     }
@@ -62,7 +79,7 @@ public:
         answers.pop_front();
         return a;
     }
-    void FocusEntry(Edit e) override {
+    void FocusEntry(Entry e) override {
         log.push_back("focus " + EditName(e));
         focus = e;
     }
@@ -74,15 +91,15 @@ public:
         log.push_back(std::string(v ? "show " : "hide ") + LabelName(l));
         visible[l] = v;
     }
-    void SetLabel22Caption(std::string_view caption) override {
+    void SetZeroCellWarningText(std::string_view caption) override {
         log.push_back("caption " + std::string(caption));
-        label22Caption = std::string(caption);
+        zeroCellWarningText = std::string(caption);
     }
     void SetCellText(Grid g, int column, int row, std::string_view text) override {
         log.push_back("text " + CellName(g, column, row) + "=" + std::string(text));
         cells[{g, column, row}] = std::string(text);
     }
-    void SetRg1CellColour(int column, int row, Colour c) override {
+    void SetCoefficientCellColour(int column, int row, Colour c) override {
         log.push_back("colour " + CellName(Grid::Coefficients, column, row) + "=" + std::to_string(c));
         colours[{column, row}] = c;
     }
@@ -103,7 +120,7 @@ public:
         const auto it = cells.find({g, column, row});
         return it == cells.end() ? std::string() : it->second;
     }
-    std::string Entry(Edit e) const {
+    std::string EntryValue(Entry e) const {
         const auto it = entries.find(e);
         return it == entries.end() ? std::string() : it->second;
     }
@@ -131,15 +148,15 @@ public:
         return -1;
     }
 
-    std::map<Edit, std::string> entries;
+    std::map<Entry, std::string> entries;
     std::map<Label, bool> visible;
-    std::string label22Caption = " Cell = 0 ";
+    std::string zeroCellWarningText = " Cell = 0 ";
     std::map<std::tuple<Grid, int, int>, std::string> cells;
     std::map<std::pair<int, int>, Colour> colours;
     bool reportEnabled = false;
     std::optional<IntervalSection> intervals;
     bool closed = false;
-    std::optional<Edit> focus;
+    std::optional<Entry> focus;
     std::deque<WarningAnswer> answers;
     std::vector<std::string> warnings;
     std::vector<std::string> log;
@@ -156,12 +173,7 @@ struct Harness {
                         const std::string& d) {
         window.Type(a, b, c, d);
         window.log.clear();
-        try {
-            engine.ComputeClick();
-        } catch (const FloatingPointError& e) {
-            return e.what();
-        }
-        return "";
+        return engine.ComputeClick();
     }
 };
 

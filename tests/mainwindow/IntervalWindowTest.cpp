@@ -22,19 +22,19 @@ namespace quorvane::testing {
 namespace {
 
 void ComputeTable(MainWindow& f, const char* a, const char* b, const char* c, const char* d) {
-    f.Edit1->setText(a);
-    f.Edit2->setText(b);
-    f.Edit3->setText(c);
-    f.Edit4->setText(d);
+    f.countA->setText(a);
+    f.countB->setText(b);
+    f.countC->setText(c);
+    f.countD->setText(d);
     QTest::mouseClick(f.Compute, Qt::LeftButton);
 }
 
 QString Cell(IntervalWindow* w, int column, int sectionRow) {
-    return w->rg3->Model()->CellText(column, IntervalWindow::GridRow(sectionRow));
+    return w->sectionGrid->Model()->CellText(column, IntervalWindow::GridRow(sectionRow));
 }
 
 QColor Ink(IntervalWindow* w, int column, int sectionRow) {
-    return w->rg3->Model()->CellFontColour(column, IntervalWindow::GridRow(sectionRow));
+    return w->sectionGrid->Model()->CellFontColour(column, IntervalWindow::GridRow(sectionRow));
 }
 
 TEST(IntervalWindow, OpensFromItsButtonOnceATableIsAccepted) {
@@ -54,8 +54,8 @@ TEST(IntervalWindow, OpensFromItsButtonOnceATableIsAccepted) {
     EXPECT_TRUE(iw->isVisible());
     EXPECT_FALSE(iw->isModal());
     EXPECT_EQ(iw->windowTitle(), "Interval Estimates and Exact Tests (95%)");
-    EXPECT_EQ(iw->rg3->Model()->CellText(0, 0), "Statistic ");
-    EXPECT_EQ(iw->rg3->Model()->CellText(4, 0), "Method");
+    EXPECT_EQ(iw->sectionGrid->Model()->CellText(0, 0), "Statistic ");
+    EXPECT_EQ(iw->sectionGrid->Model()->CellText(4, 0), "Method");
     EXPECT_EQ(Cell(iw, 0, 0), "Sensitivity (TPR) ");
     EXPECT_EQ(Cell(iw, 1, 0), "0.7692");
     EXPECT_EQ(Cell(iw, 2, 0), "0.4974");
@@ -65,10 +65,10 @@ TEST(IntervalWindow, OpensFromItsButtonOnceATableIsAccepted) {
     EXPECT_EQ(Ink(iw, 1, 14), QColor(0, 0, 255)) << "p-values in blue";
     // One blank row between the groups.
     for (int gridRow : {7, 12, 17, 21, 25, 30}) {
-        EXPECT_EQ(iw->rg3->Model()->CellText(0, gridRow), "") << gridRow;
-        EXPECT_EQ(iw->rg3->Model()->CellText(1, gridRow), "") << gridRow;
+        EXPECT_EQ(iw->sectionGrid->Model()->CellText(0, gridRow), "") << gridRow;
+        EXPECT_EQ(iw->sectionGrid->Model()->CellText(1, gridRow), "") << gridRow;
     }
-    EXPECT_EQ(iw->rg3->Model()->CellText(0, 8), "Positive Likelihood Ratio (LR+) ");
+    EXPECT_EQ(iw->sectionGrid->Model()->CellText(0, 8), "Positive Likelihood Ratio (LR+) ");
     iw->close();
 }
 
@@ -108,7 +108,7 @@ TEST(IntervalWindow, EscapeClosesItAndCtrlCCopiesTheSelectedCells) {
     IntervalWindow* iw = f.IntervalsWindow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(iw));
 
-    ResultGrid* g = iw->rg3;
+    ResultGrid* g = iw->sectionGrid;
     g->setFocus();
     // Estimate to Upper of the first two rows.
     g->selectionModel()->select(QItemSelection(g->Model()->index(0, 0), g->Model()->index(1, 2)),
@@ -187,8 +187,8 @@ TEST(IntervalWindow, LevelAndMethodRecomputeTheSectionAndAreRemembered) {
         };
         typeLevel("99");
         EXPECT_EQ(iw->windowTitle(), "Interval Estimates and Exact Tests (99%)");
-        EXPECT_EQ(iw->rg3->Model()->CellText(2, 0), "Lower 99%");
-        EXPECT_EQ(iw->rg3->Model()->CellText(3, 0), "Upper 99%");
+        EXPECT_EQ(iw->sectionGrid->Model()->CellText(2, 0), "Lower 99%");
+        EXPECT_EQ(iw->sectionGrid->Model()->CellText(3, 0), "Upper 99%");
         IntervalOptions ninetyNine;
         ninetyNine.levelTenths = 990;
         const IntervalSection at99 = ComputeIntervals(10, 5, 3, 12, ninetyNine);
@@ -341,7 +341,7 @@ TEST(IntervalWindow, NamesTheCountsItsSectionBelongsTo) {
     }
     EXPECT_EQ(iw->tableLine->text(), "A = -5, B = 5, C = 3, D = 12: these counts were refused; nothing is shown for them.");
     EXPECT_EQ(Cell(iw, 1, 14), "");
-    EXPECT_EQ(f.rg1->Model()->CellText(1, 1), "   6.6516") << "the main window still shows 10, 5, 3, 12";
+    EXPECT_EQ(f.coefficientGrid->Model()->CellText(1, 1), "   6.6516") << "the main window still shows 10, 5, 3, 12";
     {
         ModalAnswer ok([](QWidget* box) { ClickButton(box, "OK"); });
         ComputeTable(f, "1e400", "5", "3", "12");

@@ -36,18 +36,18 @@ struct ControlCase {
 
 QWidget* Find(MainWindow& f, const char* name) {
     const std::pair<const char*, QWidget*> all[] = {
-        {"Panel1", f.Panel1},   {"Panel2", f.Panel2},   {"Edit1", f.Edit1},     {"Edit2", f.Edit2},
-        {"Edit3", f.Edit3},     {"Edit4", f.Edit4},     {"Label1", f.Label1},   {"Label2", f.Label2},
-        {"Label3", f.Label3},   {"Label4", f.Label4},   {"Label5", f.Label5},   {"Label6", f.Label6},
-        {"Label7", f.Label7},   {"Label10", f.Label10}, {"Label24", f.Label24}, {"Label25", f.Label25},
-        {"Label26", f.Label26}, {"Label27", f.Label27}, {"Label33", f.Label33}, {"Label35", f.Label35},
-        {"Label36", f.Label36}, {"Label32", f.Label32}, {"Label34", f.Label34}, {"Label37", f.Label37},
-        {"Label54", f.Label54}, {"Label55", f.Label55}, {"Label56", f.Label56}, {"Label57", f.Label57},
-        {"Edit26", f.Edit26},   {"Edit27", f.Edit27},   {"Edit28", f.Edit28},   {"Edit29", f.Edit29},
-        {"Edit30", f.Edit30},   {"Label59", f.Label59}, {"Edit32", f.Edit32},   {"Edit33", f.Edit33},
-        {"Edit34", f.Edit34},   {"Edit35", f.Edit35},   {"Label8", f.Label8},   {"Label53", f.Label53},
-        {"Label58", f.Label58}, {"Label9", f.Label9},   {"Compute", f.Compute}, {"Help", f.Help},
-        {"Label22", f.Label22}, {"Label62", f.Label62}, {"Report", f.Report}};
+        {"tablePanel", f.tablePanel},   {"resultsPanel", f.resultsPanel},   {"countA", f.countA},     {"countB", f.countB},
+        {"countC", f.countC},     {"countD", f.countD},     {"variable1Caption", f.variable1Caption},   {"cellALetter", f.cellALetter},
+        {"cellBLetter", f.cellBLetter},   {"cellCLetter", f.cellCLetter},   {"cellDLetter", f.cellDLetter},   {"rowYesCaption", f.rowYesCaption},
+        {"rowNoCaption", f.rowNoCaption},   {"variable2Caption", f.variable2Caption}, {"rowPresentCaption", f.rowPresentCaption}, {"rowAbsentCaption", f.rowAbsentCaption},
+        {"columnCode1", f.columnCode1}, {"columnCode0", f.columnCode0}, {"rowCode1", f.rowCode1}, {"rowCode0", f.rowCode0},
+        {"columnYesCaption", f.columnYesCaption}, {"columnPresentCaption", f.columnPresentCaption}, {"columnNoCaption", f.columnNoCaption}, {"columnAbsentCaption", f.columnAbsentCaption},
+        {"truePositiveCaption", f.truePositiveCaption}, {"trueNegativeCaption", f.trueNegativeCaption}, {"falsePositiveCaption", f.falsePositiveCaption}, {"falseNegativeCaption", f.falseNegativeCaption},
+        {"marginAC", f.marginAC},   {"marginBD", f.marginBD},   {"marginAB", f.marginAB},   {"marginCD", f.marginCD},
+        {"totalN", f.totalN},   {"totalNCaption", f.totalNCaption}, {"expectedA", f.expectedA},   {"expectedB", f.expectedB},
+        {"expectedC", f.expectedC},   {"expectedD", f.expectedD},   {"marginalsCaption", f.marginalsCaption},   {"instruction", f.instruction},
+        {"expectedLeftCaption", f.expectedLeftCaption}, {"expectedRightCaption", f.expectedRightCaption},   {"Compute", f.Compute}, {"Help", f.Help},
+        {"zeroCellWarning", f.zeroCellWarning}, {"expectedLowWarning", f.expectedLowWarning}, {"Report", f.Report}};
     for (const auto& [n, w] : all) {
         if (std::string(n) == name) return w;
     }
@@ -63,51 +63,51 @@ QString PlainText(QWidget* w) {
 
 TEST(MainWindow, ControlsStandWhereTheDesignPutsThem) {
     const ControlCase cases[] = {
-        {"Panel1", {0, 0, 985, 655}, nullptr},
-        {"Panel2", {2, 3, 983, 257}, nullptr},
-        {"Label1", {285, 14, 270, 19}, " VARIABLE 1 (Actual/Disease/Outcome) "},
-        {"Label26", {310, 39, 12, 24}, "1"},
-        {"Label27", {521, 38, 12, 24}, "0"},
-        {"Label36", {285, 62, 62, 18}, "Yes/Agree"},
-        {"Label32", {267, 79, 101, 18}, "Present/Success"},
-        {"Label34", {494, 62, 78, 18}, "No/Disagree"},
-        {"Label37", {495, 79, 72, 18}, "Absent/Fail"},
-        {"Label58", {387, 61, 80, 36}, " Expected Frequencies "},
-        {"Label9", {596, 61, 80, 36}, "Expected Frequencies"},
-        {"Label8", {709, 74, 76, 18}, "MARGINALS"},
-        {"Label10", {40, 97, 82, 76}, "VARIABLE 2 (Predicted/ Factor/ Treatment)"},
-        {"Label33", {146, 96, 12, 24}, "1"},
-        {"Label35", {146, 154, 12, 24}, "0"},
-        {"Label6", {206, 94, 62, 18}, "Yes/Agree"},
-        {"Label24", {167, 110, 101, 18}, "Present/Success"},
-        {"Label7", {190, 152, 78, 18}, "No/Disagree"},
-        {"Label25", {196, 169, 72, 18}, "Absent/Fail"},
-        {"Label2", {355, 99, 15, 24}, "A"},
-        {"Label3", {567, 99, 15, 24}, "B"},
-        {"Label4", {354, 156, 15, 24}, "C"},
-        {"Label5", {569, 156, 15, 24}, "D"},
-        {"Label54", {273, 128, 104, 18}, "True Positive (TP)"},
-        {"Label56", {490, 128, 109, 18}, "False Positive (FP)"},
-        {"Label57", {273, 185, 119, 18}, "False Negative (FN)"},
-        {"Label55", {489, 185, 114, 18}, "True Negative (TN)"},
-        {"Label53", {809, 94, 142, 72},
+        {"tablePanel", {0, 0, 985, 655}, nullptr},
+        {"resultsPanel", {2, 3, 983, 257}, nullptr},
+        {"variable1Caption", {285, 14, 270, 19}, " VARIABLE 1 (Actual/Disease/Outcome) "},
+        {"columnCode1", {310, 39, 12, 24}, "1"},
+        {"columnCode0", {521, 38, 12, 24}, "0"},
+        {"columnYesCaption", {285, 62, 62, 18}, "Yes/Agree"},
+        {"columnPresentCaption", {267, 79, 101, 18}, "Present/Success"},
+        {"columnNoCaption", {494, 62, 78, 18}, "No/Disagree"},
+        {"columnAbsentCaption", {495, 79, 72, 18}, "Absent/Fail"},
+        {"expectedLeftCaption", {387, 61, 80, 36}, " Expected Frequencies "},
+        {"expectedRightCaption", {596, 61, 80, 36}, "Expected Frequencies"},
+        {"marginalsCaption", {709, 74, 76, 18}, "MARGINALS"},
+        {"variable2Caption", {40, 97, 82, 76}, "VARIABLE 2 (Predicted/ Factor/ Treatment)"},
+        {"rowCode1", {146, 96, 12, 24}, "1"},
+        {"rowCode0", {146, 154, 12, 24}, "0"},
+        {"rowYesCaption", {206, 94, 62, 18}, "Yes/Agree"},
+        {"rowPresentCaption", {167, 110, 101, 18}, "Present/Success"},
+        {"rowNoCaption", {190, 152, 78, 18}, "No/Disagree"},
+        {"rowAbsentCaption", {196, 169, 72, 18}, "Absent/Fail"},
+        {"cellALetter", {355, 99, 15, 24}, "A"},
+        {"cellBLetter", {567, 99, 15, 24}, "B"},
+        {"cellCLetter", {354, 156, 15, 24}, "C"},
+        {"cellDLetter", {569, 156, 15, 24}, "D"},
+        {"truePositiveCaption", {273, 128, 104, 18}, "True Positive (TP)"},
+        {"falsePositiveCaption", {490, 128, 109, 18}, "False Positive (FP)"},
+        {"falseNegativeCaption", {273, 185, 119, 18}, "False Negative (FN)"},
+        {"trueNegativeCaption", {489, 185, 114, 18}, "True Negative (TN)"},
+        {"instruction", {809, 94, 142, 72},
          " Enter the Observed Frequencies into the white cells, then press the COMPUTE button "},
-        {"Label59", {791, 213, 51, 18}, "TOTAL N"},
-        {"Label22", {355, 213, 50, 18}, " Cell = 0 "},
-        {"Label62", {9, 204, 239, 37}, "WARNING! One or more cells have expected frequencies < 3"},
-        {"Edit1", {275, 99, 75, 27}, ""},
-        {"Edit2", {490, 99, 75, 27}, ""},
-        {"Edit3", {275, 156, 75, 27}, ""},
-        {"Edit4", {490, 156, 75, 27}, ""},
-        {"Edit26", {275, 210, 75, 26}, ""},
-        {"Edit27", {491, 210, 75, 26}, ""},
-        {"Edit28", {710, 97, 75, 26}, ""},
-        {"Edit29", {710, 154, 75, 26}, ""},
-        {"Edit30", {702, 210, 83, 26}, ""},
-        {"Edit32", {387, 99, 88, 26}, ""},
-        {"Edit33", {595, 99, 88, 26}, ""},
-        {"Edit34", {387, 156, 88, 26}, ""},
-        {"Edit35", {596, 154, 88, 26}, ""},
+        {"totalNCaption", {791, 213, 51, 18}, "TOTAL N"},
+        {"zeroCellWarning", {355, 213, 50, 18}, " Cell = 0 "},
+        {"expectedLowWarning", {9, 204, 239, 37}, "WARNING! One or more cells have expected frequencies < 3"},
+        {"countA", {275, 99, 75, 27}, ""},
+        {"countB", {490, 99, 75, 27}, ""},
+        {"countC", {275, 156, 75, 27}, ""},
+        {"countD", {490, 156, 75, 27}, ""},
+        {"marginAC", {275, 210, 75, 26}, ""},
+        {"marginBD", {491, 210, 75, 26}, ""},
+        {"marginAB", {710, 97, 75, 26}, ""},
+        {"marginCD", {710, 154, 75, 26}, ""},
+        {"totalN", {702, 210, 83, 26}, ""},
+        {"expectedA", {387, 99, 88, 26}, ""},
+        {"expectedB", {595, 99, 88, 26}, ""},
+        {"expectedC", {387, 156, 88, 26}, ""},
+        {"expectedD", {596, 154, 88, 26}, ""},
         {"Compute", {880, 9, 90, 24}, "Compute"},
         {"Help", {902, 217, 68, 24}, "Help"},
         {"Report", {730, 9, 144, 24}, "Generate a Report"},
@@ -128,18 +128,18 @@ TEST(MainWindow, ControlsStandWhereTheDesignPutsThem) {
 
 TEST(MainWindow, StartsWithEmptyEntriesAndOnlyTheInstructionShown) {
     MainWindow form;
-    for (Edit e : {Edit::Edit1, Edit::Edit2, Edit::Edit3, Edit::Edit4, Edit::Edit26, Edit::Edit27,
-                   Edit::Edit28, Edit::Edit29, Edit::Edit30, Edit::Edit32, Edit::Edit33,
-                   Edit::Edit34, Edit::Edit35}) {
-        QLineEdit* edit = form.EditControl(e);
+    for (Entry e : {Entry::CountA, Entry::CountB, Entry::CountC, Entry::CountD, Entry::MarginAC, Entry::MarginBD,
+                   Entry::MarginAB, Entry::MarginCD, Entry::TotalN, Entry::ExpectedA, Entry::ExpectedB,
+                   Entry::ExpectedC, Entry::ExpectedD}) {
+        QLineEdit* edit = form.EntryControl(e);
         EXPECT_TRUE(edit->text().isEmpty());
         EXPECT_EQ(edit->isReadOnly(), static_cast<int>(e) > 4);
         EXPECT_EQ(edit->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
         EXPECT_EQ(edit->focusPolicy() & Qt::TabFocus, Qt::TabFocus) << "read-only boxes take focus too";
     }
-    EXPECT_FALSE(form.Label53->isHidden());
-    EXPECT_TRUE(form.Label22->isHidden());
-    EXPECT_TRUE(form.Label62->isHidden());
+    EXPECT_FALSE(form.instruction->isHidden());
+    EXPECT_TRUE(form.zeroCellWarning->isHidden());
+    EXPECT_TRUE(form.expectedLowWarning->isHidden());
     EXPECT_FALSE(form.Report->isEnabled());
     EXPECT_TRUE(form.Compute->isEnabled());
     EXPECT_TRUE(form.Help->isEnabled());
@@ -152,7 +152,7 @@ TEST(MainWindow, StartsWithEmptyEntriesAndOnlyTheInstructionShown) {
 }
 
 void TypeCounts(MainWindow& form, const char* a, const char* b, const char* c, const char* d) {
-    QLineEdit* edits[] = {form.Edit1, form.Edit2, form.Edit3, form.Edit4};
+    QLineEdit* edits[] = {form.countA, form.countB, form.countC, form.countD};
     const char* texts[] = {a, b, c, d};
     for (int i = 0; i < 4; ++i) {
         edits[i]->clear();
@@ -168,12 +168,12 @@ TEST(MainWindow, ComputeFillsEntriesCellsAndColours) {
     QTest::mouseClick(w.mainWindow.Compute, Qt::LeftButton);
     MainWindow& f = w.mainWindow;
     const std::pair<QLineEdit*, const char*> boxes[] = {
-        {f.Edit26, "13"},        {f.Edit27, "25"},        {f.Edit28, "15"},        {f.Edit29, "23"},
-        {f.Edit30, "38"},        {f.Edit32, "   5.1316"}, {f.Edit33, "   9.8684"}, {f.Edit34, "   7.8684"},
-        {f.Edit35, "  15.1316"}};
+        {f.marginAC, "13"},        {f.marginBD, "25"},        {f.marginAB, "15"},        {f.marginCD, "23"},
+        {f.totalN, "38"},        {f.expectedA, "   5.1316"}, {f.expectedB, "   9.8684"}, {f.expectedC, "   7.8684"},
+        {f.expectedD, "  15.1316"}};
     for (const auto& [box, text] : boxes) EXPECT_EQ(box->text(), text);
-    GridModel* m1 = f.rg1->Model();
-    GridModel* m2 = f.rg2->Model();
+    GridModel* m1 = f.coefficientGrid->Model();
+    GridModel* m2 = f.decisionGrid->Model();
     EXPECT_EQ(m1->CellText(1, 1), "  11.5991");
     EXPECT_EQ(m1->CellText(1, 3), "  0.5525");
     EXPECT_EQ(m1->CellText(2, 1), "0.0006598");
@@ -183,8 +183,8 @@ TEST(MainWindow, ComputeFillsEntriesCellsAndColours) {
     EXPECT_EQ(m1->CellFontColour(2, 1), QColor(0, 0, 255));
     EXPECT_EQ(m1->CellFontColour(1, 3), QColor(0, 0, 0));
     EXPECT_FALSE(m1->CellFontColour(1, 1).isValid()) << "the Pearson chi-square is never coloured";
-    EXPECT_TRUE(f.Label53->isHidden());
-    EXPECT_TRUE(f.Label22->isHidden());
+    EXPECT_TRUE(f.instruction->isHidden());
+    EXPECT_TRUE(f.zeroCellWarning->isHidden());
     EXPECT_TRUE(f.Report->isEnabled());
     // The view shows the model's colour: warning red is crimson on screen.
     TypeCounts(f, "2", "8", "8", "2");
@@ -206,19 +206,19 @@ TEST(MainWindow, ZeroCellLabelShowsItsWholeCaptionFromTheSamePlace) {
     for (const auto& [counts, caption] : cases) {
         TypeCounts(w.mainWindow, counts[0], counts[1], counts[2], counts[3]);
         QTest::mouseClick(w.mainWindow.Compute, Qt::LeftButton);
-        QLabel* l = w.mainWindow.Label22;
+        QLabel* l = w.mainWindow.zeroCellWarning;
         SCOPED_TRACE(caption);
         EXPECT_TRUE(l->isVisible());
         EXPECT_EQ(l->text(), caption);
         EXPECT_EQ(l->pos(), QPoint(355, 213));
-        EXPECT_FALSE(l->geometry().intersects(w.mainWindow.Edit27->geometry())) << "the B+D box covers none of it";
+        EXPECT_FALSE(l->geometry().intersects(w.mainWindow.marginBD->geometry())) << "the B+D box covers none of it";
         // The whole caption fits: on one line, or wrapped within its height.
         if (l->wordWrap()) {
             EXPECT_LE(l->heightForWidth(l->width()), l->height());
         } else {
             EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text()));
         }
-        EXPECT_LE(l->geometry().bottom(), w.mainWindow.Panel2->height()) << "within the entry panel";
+        EXPECT_LE(l->geometry().bottom(), w.mainWindow.resultsPanel->height()) << "within the entry panel";
     }
 }
 
@@ -230,37 +230,37 @@ TEST(MainWindow, NumbersWiderThanTheirBoxesAreShownWhole) {
     MainWindow& f = w.mainWindow;
     TypeCounts(f, "1e9", "1", "1", "1e9");
     QTest::mouseClick(f.Compute, Qt::LeftButton);
-    for (QLineEdit* box : {f.Edit26, f.Edit30, f.Edit32}) {
+    for (QLineEdit* box : {f.marginAC, f.totalN, f.expectedA}) {
         SCOPED_TRACE(box->accessibleName().toStdString());
         EXPECT_EQ(box->toolTip(), box->text().trimmed());
         EXPECT_LE(QFontMetrics(box->font()).horizontalAdvance(box->text()), box->width() - 8) << "drawn whole";
         EXPECT_LT(box->font().pixelSize(), 15) << "in a smaller font";
     }
-    EXPECT_EQ(f.Edit26->text(), "1000000001");
+    EXPECT_EQ(f.marginAC->text(), "1000000001");
     // A number that fits keeps the design's font.
     TypeCounts(f, "10", "5", "3", "12");
     QTest::mouseClick(f.Compute, Qt::LeftButton);
-    EXPECT_EQ(f.Edit26->font().pixelSize(), 15);
-    EXPECT_EQ(f.Edit26->toolTip(), "13");
+    EXPECT_EQ(f.marginAC->font().pixelSize(), 15);
+    EXPECT_EQ(f.marginAC->toolTip(), "13");
 
     TypeCounts(f, "1e9", "1", "1", "1e9");
     QTest::mouseClick(f.Compute, Qt::LeftButton);
-    GridModel* m = f.rg1->Model();
+    GridModel* m = f.coefficientGrid->Model();
     const QModelIndex pearson = m->index(0, 0);  // cell (1, 1)
     EXPECT_EQ(m->data(pearson, Qt::ToolTipRole).toString(), "1999999994.0000");
     // A number too wide for its column even in the smallest font widens the
     // column, which the grid's scroll bar reaches.
     QCoreApplication::processEvents();
-    EXPECT_EQ(f.rg2->Model()->CellText(1, 16), "1000000000000000000.0000") << "the odds ratio";
-    const int viewport = f.rg2->viewport()->width();
-    EXPECT_GT(f.rg2->GridColumnWidth(1), viewport);
-    EXPECT_GE(f.rg2->horizontalScrollBar()->maximum(), f.rg2->GridColumnWidth(1) - viewport);
+    EXPECT_EQ(f.decisionGrid->Model()->CellText(1, 16), "1000000000000000000.0000") << "the odds ratio";
+    const int viewport = f.decisionGrid->viewport()->width();
+    EXPECT_GT(f.decisionGrid->GridColumnWidth(1), viewport);
+    EXPECT_GE(f.decisionGrid->horizontalScrollBar()->maximum(), f.decisionGrid->GridColumnWidth(1) - viewport);
     // Drawn whole in its cell, in a smaller font.
-    const QFont drawn = f.rg1->CellFont(1, 1);
-    EXPECT_LT(drawn.pixelSize(), f.rg1->font().pixelSize());
+    const QFont drawn = f.coefficientGrid->CellFont(1, 1);
+    EXPECT_LT(drawn.pixelSize(), f.coefficientGrid->font().pixelSize());
     EXPECT_LE(QFontMetrics(drawn).horizontalAdvance(m->CellText(1, 1)),
-              f.rg1->GridColumnWidth(1) - 2 * ResultGrid::kTextMargin);
-    EXPECT_FALSE(f.rg1->selectionModel()->hasSelection()) << "no cell shown as selected";
+              f.coefficientGrid->GridColumnWidth(1) - 2 * ResultGrid::kTextMargin);
+    EXPECT_FALSE(f.coefficientGrid->selectionModel()->hasSelection()) << "no cell shown as selected";
 }
 
 // On a screen too small for the design (1280 x 1024 at a scale of 1.5 is
@@ -307,7 +307,7 @@ TEST(MainWindow, ScrollsItsDesignOnlyWhereTheScreenIsTooSmall) {
     EXPECT_LT(f.minimumWidth(), 853) << "it can be made smaller still";
     EXPECT_GT(area->horizontalScrollBar()->maximum(), 0);
     // Every control can be scrolled into view: the scroll bars reach it.
-    for (QWidget* control : std::initializer_list<QWidget*>{f.Compute, f.Help, f.Report, f.rg2, f.Edit1}) {
+    for (QWidget* control : std::initializer_list<QWidget*>{f.Compute, f.Help, f.Report, f.decisionGrid, f.countA}) {
         const QRect inDesign(control->mapTo(area->widget(), QPoint(0, 0)), control->size());
         QScrollBar* h = area->horizontalScrollBar();
         QScrollBar* v = area->verticalScrollBar();
@@ -390,9 +390,9 @@ TEST(MainWindow, WarningOkReturnsToTheEntryWithItsTextSelected) {
     EXPECT_EQ(seen.defaultButton, "OK");
     // The window's focus is in the entry (the desktop gives the window itself
     // back its activation when the box closes).
-    EXPECT_EQ(w.mainWindow.focusWidget(), w.mainWindow.Edit2);
-    EXPECT_EQ(w.mainWindow.Edit2->selectedText(), "-2");
-    EXPECT_EQ(w.mainWindow.Edit27->text(), "2") << "the margins were shown before the check";
+    EXPECT_EQ(w.mainWindow.focusWidget(), w.mainWindow.countB);
+    EXPECT_EQ(w.mainWindow.countB->selectedText(), "-2");
+    EXPECT_EQ(w.mainWindow.marginBD->text(), "2") << "the margins were shown before the check";
     EXPECT_TRUE(w.mainWindow.isVisible());
 }
 
@@ -404,7 +404,7 @@ TEST(MainWindow, EscapeOnTheWarningCountsAsOk) {
     QTest::mouseClick(w.mainWindow.Compute, Qt::LeftButton);
     ASSERT_TRUE(answer.Handled());
     EXPECT_TRUE(w.mainWindow.isVisible()) << "Escape is not Abort";
-    EXPECT_EQ(w.mainWindow.focusWidget(), w.mainWindow.Edit3);
+    EXPECT_EQ(w.mainWindow.focusWidget(), w.mainWindow.countC);
 }
 
 TEST(MainWindow, MarginsUseTheLocalesDecimalSeparator) {
@@ -414,12 +414,12 @@ TEST(MainWindow, MarginsUseTheLocalesDecimalSeparator) {
     QLocale::setDefault(before);
     TypeCounts(w.mainWindow, "2.5", "0.25", "3", "1.5");
     w.mainWindow.ComputeClick();
-    EXPECT_EQ(w.mainWindow.Edit26->text(), "5,5");
-    EXPECT_EQ(w.mainWindow.Edit27->text(), "1,75");
-    EXPECT_EQ(w.mainWindow.Edit28->text(), "2,75");
-    EXPECT_EQ(w.mainWindow.Edit29->text(), "4,5");
-    EXPECT_EQ(w.mainWindow.Edit30->text(), "7,25");
-    EXPECT_EQ(w.mainWindow.Edit32->text(), "   2.0862") << "fixed-width numbers keep the full stop";
+    EXPECT_EQ(w.mainWindow.marginAC->text(), "5,5");
+    EXPECT_EQ(w.mainWindow.marginBD->text(), "1,75");
+    EXPECT_EQ(w.mainWindow.marginAB->text(), "2,75");
+    EXPECT_EQ(w.mainWindow.marginCD->text(), "4,5");
+    EXPECT_EQ(w.mainWindow.totalN->text(), "7,25");
+    EXPECT_EQ(w.mainWindow.expectedA->text(), "   2.0862") << "fixed-width numbers keep the full stop";
 }
 
 // A computation shows only what ends up different, once; what the warning
@@ -429,17 +429,17 @@ TEST(MainWindow, ShowsOnlyWhatChangesAndTheMarginsBesideAWarning) {
     w.ShowMain();
     TypeCounts(w.mainWindow, "10", "5", "3", "12");
     w.mainWindow.ComputeClick();
-    QSignalSpy changed(w.mainWindow.rg1->Model(), &QAbstractItemModel::dataChanged);
+    QSignalSpy changed(w.mainWindow.coefficientGrid->Model(), &QAbstractItemModel::dataChanged);
     w.mainWindow.ComputeClick();
     EXPECT_EQ(changed.count(), 0) << "the same table again: nothing changes on screen";
     TypeCounts(w.mainWindow, "10", "5", "3", "13");
     w.mainWindow.ComputeClick();
     EXPECT_GT(changed.count(), 0);
-    EXPECT_EQ(w.mainWindow.rg1->Model()->CellText(1, 1), "   7.3001");
+    EXPECT_EQ(w.mainWindow.coefficientGrid->Model()->CellText(1, 1), "   7.3001");
 
     QString marginWhileOpen;
     ModalAnswer ok([&](QWidget* box) {
-        marginWhileOpen = w.mainWindow.Edit28->text();
+        marginWhileOpen = w.mainWindow.marginAB->text();
         ClickButton(box, "OK");
     });
     TypeCounts(w.mainWindow, "4", "-2", "3", "12");
@@ -486,12 +486,12 @@ TEST(MainWindow, ArithmeticErrorShowsTheErrorBoxAndTheWindowGoesOn) {
     EXPECT_EQ(seen.text, "Invalid floating point operation.");
     EXPECT_EQ(seen.icon, QMessageBox::Critical);
     EXPECT_EQ(seen.buttons, QStringList{"OK"});
-    EXPECT_EQ(w.mainWindow.Edit30->text(), "0") << "what was shown before the error stays";
-    EXPECT_FALSE(w.mainWindow.Label53->isHidden());
+    EXPECT_EQ(w.mainWindow.totalN->text(), "0") << "what was shown before the error stays";
+    EXPECT_FALSE(w.mainWindow.instruction->isHidden());
 
     TypeCounts(w.mainWindow, "10", "5", "3", "12");
     QTest::mouseClick(w.mainWindow.Compute, Qt::LeftButton);
-    EXPECT_EQ(w.mainWindow.rg2->Model()->CellText(1, 16), "  8.0000");
+    EXPECT_EQ(w.mainWindow.decisionGrid->Model()->CellText(1, 16), "  8.0000");
 }
 
 // A directory holding HTML/index.html.
@@ -617,7 +617,7 @@ TEST(MainWindow, WorksFromTheKeyboardAlone) {
     w.ShowMain();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w.mainWindow));
     MainWindow& f = w.mainWindow;
-    EXPECT_EQ(QApplication::focusWidget(), f.Edit1);
+    EXPECT_EQ(QApplication::focusWidget(), f.countA);
     const auto type = [](const char* text) { QTest::keyClicks(QApplication::focusWidget(), text); };
     const auto key = [](Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); };
     type("10");
@@ -628,28 +628,28 @@ TEST(MainWindow, WorksFromTheKeyboardAlone) {
     key(Qt::Key_Tab);
     type("12");
     key(Qt::Key_Return);
-    EXPECT_EQ(f.Edit30->text(), "30") << "Return in a count computes";
-    EXPECT_EQ(f.rg1->Model()->CellText(1, 9), "  0.4667");
+    EXPECT_EQ(f.totalN->text(), "30") << "Return in a count computes";
+    EXPECT_EQ(f.coefficientGrid->Model()->CellText(1, 9), "  0.4667");
 
     // Enter (the keypad's) in another count computes again.
-    f.Edit2->setText("6");
-    f.Edit2->setFocus();
+    f.countB->setText("6");
+    f.countB->setFocus();
     key(Qt::Key_Enter);
-    EXPECT_EQ(f.Edit30->text(), "31");
+    EXPECT_EQ(f.totalN->text(), "31");
 
-    f.Edit4->setFocus();
-    const std::vector<QWidget*> order = {f.Compute, f.Intervals, f.Report, f.Help,   f.Edit26, f.Edit27, f.Edit28,
-                                         f.Edit29,  f.Edit30,    f.Edit32, f.Edit33, f.Edit34, f.Edit35, f.rg1,
-                                         f.rg2,     f.Edit1,     f.Edit2};
+    f.countD->setFocus();
+    const std::vector<QWidget*> order = {f.Compute, f.Intervals, f.Report, f.Help,   f.marginAC, f.marginBD, f.marginAB,
+                                         f.marginCD,  f.totalN,    f.expectedA, f.expectedB, f.expectedC, f.expectedD, f.coefficientGrid,
+                                         f.decisionGrid,     f.countA,     f.countB};
     for (QWidget* next : order) {
         key(Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), next) << next->accessibleName().toStdString();
-        if (next == f.Edit2) {
-            EXPECT_EQ(f.Edit2->selectedText(), "6") << "keyboard focus selects all";
+        if (next == f.countB) {
+            EXPECT_EQ(f.countB->selectedText(), "6") << "keyboard focus selects all";
         }
     }
     key(Qt::Key_Backtab);
-    EXPECT_EQ(QApplication::focusWidget(), f.Edit1);
+    EXPECT_EQ(QApplication::focusWidget(), f.countA);
 
     // Return on a focused button presses it.
     f.Intervals->setFocus();
@@ -659,7 +659,7 @@ TEST(MainWindow, WorksFromTheKeyboardAlone) {
     f.IntervalsWindow()->close();
 
     // Escape in the window does nothing.
-    f.Edit1->setFocus();
+    f.countA->setFocus();
     key(Qt::Key_Escape);
     EXPECT_TRUE(f.isVisible());
 }
@@ -708,8 +708,8 @@ TEST(MainWindow, TabSkipsTheCommandsNotYetAvailable) {
     w.ShowMain();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w.mainWindow));
     MainWindow& f = w.mainWindow;
-    f.Edit4->setFocus();
-    QTest::keyClick(f.Edit4, Qt::Key_Tab);
+    f.countD->setFocus();
+    QTest::keyClick(f.countD, Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), f.Compute);
     QTest::keyClick(f.Compute, Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), f.Help);
@@ -735,7 +735,7 @@ TEST(MainWindow, ShortcutsRunTheCommandsAndTheTooltipsNameThem) {
     EXPECT_TRUE(opened.endsWith("HTML/index.html")) << opened.toStdString();
 
     TypeCounts(f, "10", "5", "3", "12");
-    QTest::keyClick(f.Edit4, Qt::Key_Return);
+    QTest::keyClick(f.countD, Qt::Key_Return);
     QTest::keyClick(f.windowHandle(), Qt::Key_I, Qt::ControlModifier);
     ASSERT_TRUE(QTest::qWaitFor([&] { return f.IntervalsWindow() != nullptr; }, 2000)) << "Ctrl+I";
     EXPECT_TRUE(f.IntervalsWindow()->isVisible());
@@ -758,13 +758,13 @@ TEST(MainWindow, EveryControlHasAnAccessibleName) {
         QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
         return a ? a->text(QAccessible::Name) : QString();
     };
-    EXPECT_EQ(name(f.Edit1), "Count A, true positives");
-    EXPECT_EQ(name(f.Edit4), "Count D, true negatives");
-    EXPECT_EQ(name(f.Edit30), "Total N");
-    EXPECT_EQ(name(f.Edit27), "Column total B+D, actual no");
-    EXPECT_EQ(name(f.Edit33), "Expected frequency of B, false positives");
-    EXPECT_EQ(name(f.rg1), "Coefficients");
-    EXPECT_EQ(name(f.rg2), "Decision statistics");
+    EXPECT_EQ(name(f.countA), "Count A, true positives");
+    EXPECT_EQ(name(f.countD), "Count D, true negatives");
+    EXPECT_EQ(name(f.totalN), "Total N");
+    EXPECT_EQ(name(f.marginBD), "Column total B+D, actual no");
+    EXPECT_EQ(name(f.expectedB), "Expected frequency of B, false positives");
+    EXPECT_EQ(name(f.coefficientGrid), "Coefficients");
+    EXPECT_EQ(name(f.decisionGrid), "Decision statistics");
     EXPECT_EQ(name(f.Intervals), "Intervals & Exact Tests");
     EXPECT_EQ(name(f.Report), "Generate a Report");
     QAccessibleInterface* compute = QAccessible::queryAccessibleInterface(f.Compute);
@@ -785,7 +785,7 @@ TEST(MainWindow, AFocusedButtonShowsItsFocus) {
         }
         return navy;
     };
-    w.mainWindow.Edit1->setFocus();
+    w.mainWindow.countA->setFocus();
     EXPECT_EQ(navyPixels(w.mainWindow.Compute), 0);
     w.mainWindow.Compute->setFocus();
     EXPECT_GT(navyPixels(w.mainWindow.Compute), 40);
@@ -795,18 +795,18 @@ TEST(MainWindow, MouseClickPlacesTheCaretWithoutSelecting) {
     AppWindows w;
     w.ShowMain();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w.mainWindow));
-    w.mainWindow.Edit3->setText("1234");
-    QTest::mouseClick(w.mainWindow.Edit3, Qt::LeftButton, {}, QPoint(10, 10));
-    EXPECT_EQ(QApplication::focusWidget(), w.mainWindow.Edit3);
-    EXPECT_TRUE(w.mainWindow.Edit3->selectedText().isEmpty());
+    w.mainWindow.countC->setText("1234");
+    QTest::mouseClick(w.mainWindow.countC, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_EQ(QApplication::focusWidget(), w.mainWindow.countC);
+    EXPECT_TRUE(w.mainWindow.countC->selectedText().isEmpty());
 }
 
 TEST(MainWindow, ResizingMovesNothingAndCannotHideControls) {
     AppWindows w;
     w.ShowMain();
     w.mainWindow.resize(1400, 900);
-    EXPECT_EQ(w.mainWindow.rg2->geometry(), QRect(498, 268, 480, 380));
-    EXPECT_EQ(w.mainWindow.Panel2->geometry(), QRect(2, 3, 983, 257));
+    EXPECT_EQ(w.mainWindow.decisionGrid->geometry(), QRect(498, 268, 480, 380));
+    EXPECT_EQ(w.mainWindow.resultsPanel->geometry(), QRect(2, 3, 983, 257));
     w.mainWindow.resize(500, 300);
     EXPECT_EQ(w.mainWindow.size(), QSize(984, 656)) << "Compute and the grids stay reachable";
     w.reportWindow.resize(400, 300);

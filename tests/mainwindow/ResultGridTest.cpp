@@ -110,7 +110,7 @@ TEST(ResultGrids, HaveTheirDesignedSizesAndHeaders) {
     for (const GridLayout& l : layouts) {
         ResultGrid* g = form.GridControl(l.grid);
         GridModel* m = g->Model();
-        SCOPED_TRACE(l.grid == Grid::Coefficients ? "rg1" : "rg2");
+        SCOPED_TRACE(l.grid == Grid::Coefficients ? "coefficientGrid" : "decisionGrid");
         EXPECT_EQ(g->geometry(), l.geometry);
         ASSERT_EQ(m->GridColumns(), static_cast<int>(l.widths.size()));
         ASSERT_EQ(m->GridRows(), static_cast<int>(l.heights.size()));
@@ -138,8 +138,8 @@ TEST(ResultGrids, HaveTheirDesignedSizesAndHeaders) {
         EXPECT_FALSE(g->selectionModel()->hasSelection()) << "nothing shown as selected until the user selects";
     }
 
-    // Three light green value cells in rg2, nothing else coloured.
-    GridModel* m2 = form.rg2->Model();
+    // Three light green value cells in decisionGrid, nothing else coloured.
+    GridModel* m2 = form.decisionGrid->Model();
     for (int r = 1; r < m2->GridRows(); ++r) {
         // Overall accuracy and the two error rates.
         const bool green = r == 10 || r == 11 || r == 12;

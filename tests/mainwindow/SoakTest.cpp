@@ -54,7 +54,7 @@ TEST(Soak, TenThousandComputesAndTwoHundredReports) {
     std::mt19937 rng(12345);
     long rssAt1000 = 0;
     for (int i = 1; i <= 10000; ++i) {
-        QLineEdit* entries[] = {form.Edit1, form.Edit2, form.Edit3, form.Edit4};
+        QLineEdit* entries[] = {form.countA, form.countB, form.countC, form.countD};
         for (QLineEdit* e : entries) e->setText(QString::fromStdString(RandomEntry(rng)));
         form.ComputeClick();
         if (i % 50 == 0) {

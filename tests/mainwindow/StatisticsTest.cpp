@@ -1,5 +1,5 @@
 // Every statistic the Compute command shows, for tables chosen to reach each
-// branch: cell texts with their blanks, and the font colours of rg1.
+// branch: cell texts with their blanks, and the font colours of coefficientGrid.
 
 #include <gtest/gtest.h>
 
@@ -44,8 +44,8 @@ TEST_P(StatisticsTest, ShowsExactTexts) {
     ASSERT_TRUE(h.window.warnings.empty());
     for (const Expect& e : c.expected) {
         if (!e.grid) {
-            const Edit entry = static_cast<Edit>(e.column);
-            EXPECT_EQ(h.window.Entry(entry), e.text) << EditName(entry);
+            const Entry entry = static_cast<Entry>(e.column);
+            EXPECT_EQ(h.window.EntryValue(entry), e.text) << EditName(entry);
             continue;
         }
         const std::string where = CellName(*e.grid, e.column, e.row);
@@ -58,7 +58,7 @@ TEST_P(StatisticsTest, ShowsExactTexts) {
             case Ink::Blue: EXPECT_EQ(h.window.ColourAt(e.column, e.row), colours::Blue) << where; break;
         }
     }
-    // Nothing is written outside the value cells: rg1 has no row 17, and
+    // Nothing is written outside the value cells: coefficientGrid has no row 17, and
     // neither grid's labels or headers change.
     for (const auto& [cell, text] : h.window.cells) {
         const auto [grid, column, row] = cell;

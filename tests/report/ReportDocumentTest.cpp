@@ -38,10 +38,10 @@ const Look kLooks[] = {
 };
 
 // The paragraph carries text style `style` and is drawn as that style looks.
-void ExpectStyle(const Paragraph& p, int style) {
+void ExpectStyle(const Paragraph& p, rs::TextStyle style) {
     const std::string what = p.text.toStdString();
-    EXPECT_EQ(p.textStyle, style) << what;
-    const Look& look = kLooks[style];
+    EXPECT_EQ(p.textStyle, static_cast<int>(style)) << what;
+    const Look& look = kLooks[static_cast<std::size_t>(style)];
     EXPECT_EQ(p.family, look.family) << what;
     EXPECT_EQ(p.points, look.points) << what;
     EXPECT_EQ(p.bold, look.bold) << what;
@@ -50,13 +50,13 @@ void ExpectStyle(const Paragraph& p, int style) {
     EXPECT_EQ(p.background, look.background) << what;
 }
 
-void ExpectParagraph(const Item& item, const QString& text, int textStyle, int paragraphStyle) {
+void ExpectParagraph(const Item& item, const QString& text, rs::TextStyle textStyle, rs::ParagraphStyle paragraphStyle) {
     const auto* p = std::get_if<Paragraph>(&item);
     ASSERT_NE(p, nullptr) << "expected the paragraph " << text.toStdString();
     EXPECT_EQ(p->text, text);
     ExpectStyle(*p, textStyle);
-    EXPECT_EQ(p->paragraphStyle, paragraphStyle) << text.toStdString();
-    EXPECT_EQ(p->alignment, paragraphStyle == rs::Centered ? Qt::AlignHCenter : Qt::AlignLeft) << text.toStdString();
+    EXPECT_EQ(p->paragraphStyle, static_cast<int>(paragraphStyle)) << text.toStdString();
+    EXPECT_EQ(p->alignment, paragraphStyle == rs::ParagraphStyle::Centered ? Qt::AlignHCenter : Qt::AlignLeft) << text.toStdString();
 }
 
 QTextTable* ExpectTable(const Item& item, int rows, int columns) {
@@ -82,23 +82,23 @@ TEST(ReportDocument, HasTheDateTitleAndThreeTablesInOrder) {
     ReportFixture f;
     const std::vector<Item> items = TopLevelItems(f.Build());
     ASSERT_GE(items.size(), 15u);
-    ExpectParagraph(items[0], "Friday 5, March, 2021  - 9:05 pm", rs::Jump2, rs::Left);
-    ExpectParagraph(items[1], " ", rs::NormalText, rs::Left);
-    ExpectParagraph(items[2], "Tabrix 3.2 Results Report", rs::MainHeadingBlack, rs::Centered);
-    ExpectParagraph(items[3], " ", rs::NormalText, rs::Left);
-    ExpectParagraph(items[4], "Observed Frequencies", rs::Black11Bold, rs::Left);
+    ExpectParagraph(items[0], "Friday 5, March, 2021  - 9:05 pm", rs::TextStyle::Date, rs::ParagraphStyle::Left);
+    ExpectParagraph(items[1], " ", rs::TextStyle::Body, rs::ParagraphStyle::Left);
+    ExpectParagraph(items[2], "Tabrix 3.2 Results Report", rs::TextStyle::Title, rs::ParagraphStyle::Centered);
+    ExpectParagraph(items[3], " ", rs::TextStyle::Body, rs::ParagraphStyle::Left);
+    ExpectParagraph(items[4], "Observed Frequencies", rs::TextStyle::TableHeading, rs::ParagraphStyle::Left);
     ExpectTable(items[5], 4, 4);
-    ExpectParagraph(items[6], " ", rs::NormalText, rs::Left);
-    ExpectParagraph(items[7], "Expected Frequencies", rs::Keywords, rs::Left);
+    ExpectParagraph(items[6], " ", rs::TextStyle::Body, rs::ParagraphStyle::Left);
+    ExpectParagraph(items[7], "Expected Frequencies", rs::TextStyle::Probability, rs::ParagraphStyle::Left);
     ExpectTable(items[8], 4, 4);
-    ExpectParagraph(items[9], " ", rs::NormalText, rs::Left);
-    ExpectParagraph(items[10], "Summary Results", rs::Black11Bold, rs::Left);
+    ExpectParagraph(items[9], " ", rs::TextStyle::Body, rs::ParagraphStyle::Left);
+    ExpectParagraph(items[10], "Summary Results", rs::TextStyle::TableHeading, rs::ParagraphStyle::Left);
     ExpectTable(items[11], 29, 3);
-    ExpectParagraph(items[12], " ", rs::NormalText, rs::Left);
-    ExpectParagraph(items[13], "Interval Estimates and Exact Tests (95% confidence)", rs::Black11Bold, rs::Left);
+    ExpectParagraph(items[12], " ", rs::TextStyle::Body, rs::ParagraphStyle::Left);
+    ExpectParagraph(items[13], "Interval Estimates and Exact Tests (95% confidence)", rs::TextStyle::TableHeading, rs::ParagraphStyle::Left);
     ExpectTable(items[14], kIntervalRowCount + 1, 5);
     ASSERT_GE(items.size(), 16u);
-    ExpectParagraph(items[15], "Predictive values at prevalence: the study's own, 0.4333", rs::NormalText, rs::Left);
+    ExpectParagraph(items[15], "Predictive values at prevalence: the study's own, 0.4333", rs::TextStyle::Body, rs::ParagraphStyle::Left);
     // Nothing but the empty paragraph every document ends with.
     for (std::size_t i = 16; i < items.size(); ++i) {
         const auto* p = std::get_if<Paragraph>(&items[i]);
@@ -115,27 +115,27 @@ TEST(ReportDocument, FrequencyTablesCopyTheEntriesVerbatim) {
     struct Cell {
         int row, column;
         const char* observed;
-        int observedStyle;
+        rs::TextStyle observedStyle;
         const char* expected;
-        int expectedStyle;
+        rs::TextStyle expectedStyle;
     };
     const Cell cells[] = {
-        {0, 0, "", -1, "", -1},
-        {0, 1, "Yes/Agree/Success", rs::Black11Bold, "Yes/Agree/Success", rs::Black11Bold},
-        {0, 2, "No/Disagree/Fail", rs::Black11Bold, "No/Disagree/Fail", rs::Black11Bold},
-        {0, 3, "Totals", rs::Jump1, "Totals", rs::Jump1},
-        {1, 0, "Yes/Agree/Success", rs::Black11Bold, "Yes/Agree/Success", rs::Black11Bold},
-        {2, 0, "No/Disagree/Fail", rs::Black11Bold, "No/Disagree/Fail", rs::Black11Bold},
-        {3, 0, "Totals", rs::Jump1, "Totals", rs::Jump1},
-        {1, 1, "10", rs::NormalText, "   5.1316", rs::Keywords},
-        {1, 2, "5", rs::NormalText, "   9.8684", rs::Keywords},
-        {2, 1, "3", rs::NormalText, "   7.8684", rs::Keywords},
-        {2, 2, "20", rs::NormalText, "  15.1316", rs::Keywords},
-        {3, 1, "13", rs::Jump1, "13", rs::Subheading},
-        {3, 2, "25", rs::Jump1, "25", rs::Subheading},
-        {1, 3, "15", rs::Jump1, "15", rs::Subheading},
-        {2, 3, "23", rs::Jump1, "23", rs::Subheading},
-        {3, 3, "38", rs::Black11Bold, "38", rs::Black11Bold},
+        {0, 0, "", rs::TextStyle::Body, "", rs::TextStyle::Body},  // empty: no style checked
+        {0, 1, "Yes/Agree/Success", rs::TextStyle::TableHeading, "Yes/Agree/Success", rs::TextStyle::TableHeading},
+        {0, 2, "No/Disagree/Fail", rs::TextStyle::TableHeading, "No/Disagree/Fail", rs::TextStyle::TableHeading},
+        {0, 3, "Totals", rs::TextStyle::Total, "Totals", rs::TextStyle::Total},
+        {1, 0, "Yes/Agree/Success", rs::TextStyle::TableHeading, "Yes/Agree/Success", rs::TextStyle::TableHeading},
+        {2, 0, "No/Disagree/Fail", rs::TextStyle::TableHeading, "No/Disagree/Fail", rs::TextStyle::TableHeading},
+        {3, 0, "Totals", rs::TextStyle::Total, "Totals", rs::TextStyle::Total},
+        {1, 1, "10", rs::TextStyle::Body, "   5.1316", rs::TextStyle::Probability},
+        {1, 2, "5", rs::TextStyle::Body, "   9.8684", rs::TextStyle::Probability},
+        {2, 1, "3", rs::TextStyle::Body, "   7.8684", rs::TextStyle::Probability},
+        {2, 2, "20", rs::TextStyle::Body, "  15.1316", rs::TextStyle::Probability},
+        {3, 1, "13", rs::TextStyle::Total, "13", rs::TextStyle::Subheading},
+        {3, 2, "25", rs::TextStyle::Total, "25", rs::TextStyle::Subheading},
+        {1, 3, "15", rs::TextStyle::Total, "15", rs::TextStyle::Subheading},
+        {2, 3, "23", rs::TextStyle::Total, "23", rs::TextStyle::Subheading},
+        {3, 3, "38", rs::TextStyle::TableHeading, "38", rs::TextStyle::TableHeading},
     };
     for (int t = 0; t < 2; ++t) {
         const bool expected = t == 1;
@@ -146,7 +146,7 @@ TEST(ReportDocument, FrequencyTablesCopyTheEntriesVerbatim) {
             EXPECT_EQ(p.text, expected ? c.expected : c.observed);
             if (*(expected ? c.expected : c.observed)) {
                 ExpectStyle(p, expected ? c.expectedStyle : c.observedStyle);
-                EXPECT_EQ(p.paragraphStyle, rs::Centered);
+                EXPECT_EQ(p.paragraphStyle, static_cast<int>(rs::ParagraphStyle::Centered));
                 EXPECT_EQ(p.alignment, Qt::AlignHCenter);
             }
             const bool paleBlue = (c.column == 0 && (c.row == 1 || c.row == 2)) ||
@@ -198,13 +198,13 @@ TEST(ReportDocument, ShowsTheTableItsStatisticsBelongTo) {
         f.Compute("-5", "5", "3", "20");
         ASSERT_TRUE(ok.Handled());
     }
-    ASSERT_EQ(f.w.mainWindow.Edit28->text(), "0") << "the main window shows the refused margins";
+    ASSERT_EQ(f.w.mainWindow.marginAB->text(), "0") << "the main window shows the refused margins";
     EXPECT_EQ(observed(), computed);
     EXPECT_EQ(expectedA(), "   5.1316");
 
     // An edit without Compute, and an entry that is not a number.
-    f.w.mainWindow.Edit1->setText("99");
-    f.w.mainWindow.Edit3->setText("abc");
+    f.w.mainWindow.countA->setText("99");
+    f.w.mainWindow.countC->setText("abc");
     EXPECT_EQ(observed(), computed);
 
     // A computation that fails after accepting its counts owns the window:
@@ -231,7 +231,7 @@ TEST(ReportDocument, SummaryTableCopiesTheGridsRowByRow) {
     for (int c = 0; c < 3; ++c) {
         const Paragraph p = CellParagraph(t, 0, c);
         EXPECT_EQ(p.text, headers[c]);
-        ExpectStyle(p, rs::Black11Bold);
+        ExpectStyle(p, rs::TextStyle::TableHeading);
         EXPECT_EQ(CellBackground(t, 0, c), QColor(0xff, 0xff, 0xd7));
     }
     const SummaryLine lines[] = {
@@ -268,14 +268,14 @@ TEST(ReportDocument, SummaryTableCopiesTheGridsRowByRow) {
         SCOPED_TRACE(l.row);
         const Paragraph label = CellParagraph(t, l.row, 0);
         EXPECT_EQ(label.text, l.label);
-        ExpectStyle(label, rs::Navy11);
+        ExpectStyle(label, rs::TextStyle::RowLabel);
         const Paragraph value = CellParagraph(t, l.row, 1);
         EXPECT_EQ(value.text, l.value);
-        ExpectStyle(value, rs::NormalText);
+        ExpectStyle(value, rs::TextStyle::Body);
         const Paragraph prob = CellParagraph(t, l.row, 2);
         EXPECT_EQ(prob.text, l.probability ? l.probability : "");
         // (An empty paragraph carries no text of its own to style.)
-        if (l.probability && *l.probability) ExpectStyle(prob, rs::Keywords);
+        if (l.probability && *l.probability) ExpectStyle(prob, rs::TextStyle::Probability);
         const bool band = (l.row >= 3 && l.row <= 9) || (l.row >= 15 && l.row <= 19) ||
                           (l.row >= 23 && l.row <= 26);
         for (int c = 0; c < 3; ++c) {
@@ -300,7 +300,7 @@ TEST_P(RedRuleTest, ValueIsCrimsonExactlyWhenItsFieldIsNegative) {
         const bool red = std::find(c.redRows.begin(), c.redRows.end(), row) != c.redRows.end();
         const Paragraph value = CellParagraph(t, row, 1);
         SCOPED_TRACE(::testing::Message() << "row " << row);
-        ExpectStyle(value, red ? rs::Red11 : rs::NormalText);
+        ExpectStyle(value, red ? rs::TextStyle::Negative : rs::TextStyle::Body);
     }
 }
 
@@ -332,48 +332,48 @@ TEST(ReportDocument, IntervalTableShowsTheSectionOfTheSameComputation) {
     for (int c = 0; c < 5; ++c) {
         const Paragraph p = CellParagraph(t, 0, c);
         EXPECT_EQ(p.text, headers[c]);
-        ExpectStyle(p, rs::Black11Bold);
+        ExpectStyle(p, rs::TextStyle::TableHeading);
         EXPECT_EQ(CellBackground(t, 0, c), QColor(0xff, 0xff, 0xd7));
     }
     struct Line {
         int row;
         const char* label;
         const char* texts[3];
-        int style;  // of the number cells that are not empty; Red11: red below zero, else normal
+        rs::TextStyle style;  // of the number cells that are not empty; Negative: red below zero, else normal
         const char* method;
     };
     const Line lines[] = {
-        {1, "Sensitivity (TPR) ", {"0.0000", "0.0000", "0.5615"}, rs::NormalText, "Wilson score"},
-        {7, "Positive Likelihood Ratio (LR+) ", {"  0.4091", "  0.0279", "  5.9947"}, rs::NormalText,
+        {1, "Sensitivity (TPR) ", {"0.0000", "0.0000", "0.5615"}, rs::TextStyle::Body, "Wilson score"},
+        {7, "Positive Likelihood Ratio (LR+) ", {"  0.4091", "  0.0279", "  5.9947"}, rs::TextStyle::Body,
          "Log method (Simel), 0.5 added"},
-        {11, "Cohen's Kappa ", {" -0.2308", " -0.4140", " -0.0475"}, rs::Red11, "Fleiss-Cohen-Everitt SE"},
-        {12, "Youden's J ", {" -0.2941", "", ""}, rs::Red11, ""},
-        {15, "Fisher's Exact Test ", {"0.5394737", "", ""}, rs::Keywords, "two-sided"},
-        {17, "McNemar's Test (B vs C) ", {"0.7265625", "", ""}, rs::Keywords, "exact binomial, two-sided"},
-        {18, "Risk Difference (A/(A+B) - C/(C+D)) ", {" -0.2000", " -0.4519", "  0.2534"}, rs::Red11,
+        {11, "Cohen's Kappa ", {" -0.2308", " -0.4140", " -0.0475"}, rs::TextStyle::Negative, "Fleiss-Cohen-Everitt SE"},
+        {12, "Youden's J ", {" -0.2941", "", ""}, rs::TextStyle::Negative, ""},
+        {15, "Fisher's Exact Test ", {"0.5394737", "", ""}, rs::TextStyle::Probability, "two-sided"},
+        {17, "McNemar's Test (B vs C) ", {"0.7265625", "", ""}, rs::TextStyle::Probability, "exact binomial, two-sided"},
+        {18, "Risk Difference (A/(A+B) - C/(C+D)) ", {" -0.2000", " -0.4519", "  0.2534"}, rs::TextStyle::Negative,
          "Newcombe hybrid score"},
-        {19, "Number Needed to Treat (1/RD) ", {" -5.0000", "  3.9467", " -2.2131"}, rs::Red11,
+        {19, "Number Needed to Treat (1/RD) ", {" -5.0000", "  3.9467", " -2.2131"}, rs::TextStyle::Negative,
          "Altman; interval includes infinity"},
-        {20, "Attributable Fraction (Exposed) ", {" -1.6250", "-42.6324", "  0.8421"}, rs::Red11,
+        {20, "Attributable Fraction (Exposed) ", {" -1.6250", "-42.6324", "  0.8421"}, rs::TextStyle::Negative,
          "from the Katz RR interval, 0.5 added"},
-        {21, "Yates Chi-Square ", {"  0.1307", "", ""}, rs::NormalText, ""},
-        {22, "Yates Chi-Square p ", {"0.7176878", "", ""}, rs::Keywords, "chi-square, 1 df"},
-        {23, "Fisher's Exact Test (OR > 1) ", {"1.0000000", "", ""}, rs::Keywords, "one-sided"},
-        {24, "Fisher's Exact Test (OR < 1) ", {"0.3991228", "", ""}, rs::Keywords, "one-sided"},
-        {25, "Odds Ratio (conditional MLE) ", {"  0.0000", "  0.0000", "  7.7526"}, rs::NormalText,
+        {21, "Yates Chi-Square ", {"  0.1307", "", ""}, rs::TextStyle::Body, ""},
+        {22, "Yates Chi-Square p ", {"0.7176878", "", ""}, rs::TextStyle::Probability, "chi-square, 1 df"},
+        {23, "Fisher's Exact Test (OR > 1) ", {"1.0000000", "", ""}, rs::TextStyle::Probability, "one-sided"},
+        {24, "Fisher's Exact Test (OR < 1) ", {"0.3991228", "", ""}, rs::TextStyle::Probability, "one-sided"},
+        {25, "Odds Ratio (conditional MLE) ", {"  0.0000", "  0.0000", "  7.7526"}, rs::TextStyle::Body,
          "conditional MLE, exact"},
-        {26, "Odds Ratio (mid-p exact interval) ", {"  0.0000", "  0.0000", "  5.3539"}, rs::NormalText, "mid-p exact"},
+        {26, "Odds Ratio (mid-p exact interval) ", {"  0.0000", "  0.0000", "  5.3539"}, rs::TextStyle::Body, "mid-p exact"},
     };
     for (const Line& l : lines) {
         SCOPED_TRACE(l.label);
         const Paragraph label = CellParagraph(t, l.row, 0);
         EXPECT_EQ(label.text, l.label);
-        ExpectStyle(label, rs::Navy11);
+        ExpectStyle(label, rs::TextStyle::RowLabel);
         for (int c = 0; c < 3; ++c) {
             const Paragraph p = CellParagraph(t, l.row, c + 1);
             EXPECT_EQ(p.text, l.texts[c]);
             const bool negative = QString::fromLatin1(l.texts[c]).trimmed().startsWith(QLatin1Char('-'));
-            if (*l.texts[c]) ExpectStyle(p, l.style == rs::Red11 && !negative ? rs::NormalText : l.style);
+            if (*l.texts[c]) ExpectStyle(p, l.style == rs::TextStyle::Negative && !negative ? rs::TextStyle::Body : l.style);
         }
         EXPECT_EQ(CellParagraph(t, l.row, 4).text, l.method);
     }
@@ -414,9 +414,9 @@ TEST(ReportDocument, IntervalTableShowsTheSectionOfTheSameComputation) {
 // hand, whose texts and record signs the document must follow.
 TEST(ReportDocument, ReadsOnlyItsSource) {
     ReportSnapshot source;
-    source.SetEntryText(Edit::Edit1, "41");
-    source.SetEntryText(Edit::Edit30, "99");
-    source.SetEntryText(Edit::Edit35, "   7.0000");
+    source.SetEntryText(Entry::CountA, "41");
+    source.SetEntryText(Entry::TotalN, "99");
+    source.SetEntryText(Entry::ExpectedD, "   7.0000");
     source.SetCellText(Grid::Coefficients, 0, 3, "Pearson r/Phi ");
     source.SetCellText(Grid::Coefficients, 1, 3, "  0.1000");
     source.SetCellText(Grid::Decisions, 1, 17, "Infinite");
@@ -435,7 +435,7 @@ TEST(ReportDocument, ReadsOnlyItsSource) {
     EXPECT_EQ(CellParagraph(tables[2], 3, 0).text, "Pearson r/Phi ");
     const Paragraph phi = CellParagraph(tables[2], 3, 1);
     EXPECT_EQ(phi.text, "  0.1000");
-    ExpectStyle(phi, rs::Red11);
+    ExpectStyle(phi, rs::TextStyle::Negative);
     EXPECT_EQ(CellParagraph(tables[2], 28, 1).text, "Infinite");
 }
 
@@ -446,7 +446,7 @@ TEST(ReportDocument, SecondActivationRebuildsFromScratch) {
     f.w.reportWindow.SetClock([] { return QDateTime(QDate(2021, 3, 5), QTime(21, 6)); });
     const QTextDocument& doc = f.Build();
     const std::vector<Item> items = TopLevelItems(doc);
-    ExpectParagraph(items[0], "Friday 5, March, 2021  - 9:06 pm", rs::Jump2, rs::Left);
+    ExpectParagraph(items[0], "Friday 5, March, 2021  - 9:06 pm", rs::TextStyle::Date, rs::ParagraphStyle::Left);
     EXPECT_EQ(Tables(doc).size(), 4u);
     EXPECT_FALSE(doc.toPlainText().contains("6.6516")) << "nothing of the first build is left";
     EXPECT_EQ(doc.toPlainText().count("Tabrix 3.2 Results Report"), 1);

@@ -34,12 +34,12 @@ TEST(ReportWindow, StandsAsDesigned) {
     ReportWindow& r = f.w.reportWindow;
     EXPECT_EQ(r.windowTitle(), "Tabrix 3.2a: Summary Report");
     EXPECT_EQ(r.size(), QSize(831, 654));
-    EXPECT_EQ(r.lbox->geometry(), QRect(8, 5, 815, 641));
-    EXPECT_EQ(r.printrep->geometry(), QRect(713, 20, 68, 25));
-    EXPECT_EQ(r.printrep->text(), "Print");
-    EXPECT_EQ(r.clip->geometry(), QRect(562, 20, 145, 25));
-    EXPECT_EQ(r.clip->text(), "copy to clipboard");
-    EXPECT_TRUE(r.lbox->isReadOnly());
+    EXPECT_EQ(r.reportView->geometry(), QRect(8, 5, 815, 641));
+    EXPECT_EQ(r.printButton->geometry(), QRect(713, 20, 68, 25));
+    EXPECT_EQ(r.printButton->text(), "Print");
+    EXPECT_EQ(r.copyButton->geometry(), QRect(562, 20, 145, 25));
+    EXPECT_EQ(r.copyButton->text(), "copy to clipboard");
+    EXPECT_TRUE(r.reportView->isReadOnly());
 }
 
 int PdfPages(const QString& path) {
@@ -75,7 +75,7 @@ PrintSeen PrintToPdf(ReportFixture& f, const QString& pdf, const QPageSize& size
         seen.margins = printer.pageLayout().margins(QPageLayout::Millimeter);
         PrintDocument(doc, printer);
     });
-    QTest::mouseClick(f.w.reportWindow.printrep, Qt::LeftButton);
+    QTest::mouseClick(f.w.reportWindow.printButton, Qt::LeftButton);
     return seen;
 }
 
@@ -157,7 +157,7 @@ TEST(ReportPrint, CancelledDialogPrintsNothing) {
     bool printed = false;
     f.w.reportWindow.SetPrintDialog([&](QPrinter&, QWidget*) { return false; });
     f.w.reportWindow.SetPrintJob([&](const QTextDocument&, QPrinter&) { printed = true; });
-    f.w.reportWindow.printrepClick();
+    f.w.reportWindow.PrintClick();
     EXPECT_FALSE(printed);
 }
 
@@ -167,16 +167,16 @@ TEST(ReportClipboard, HoldsTheWholeDocumentAndTheViewStaysWhereItWas) {
     r.show();  // builds the document
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&r));
     // The user scrolled down and selected a part of the document.
-    QScrollBar* bar = r.lbox->verticalScrollBar();
+    QScrollBar* bar = r.reportView->verticalScrollBar();
     ASSERT_GT(bar->maximum(), 100);
     bar->setValue(100);
-    QTextCursor part = r.lbox->textCursor();
+    QTextCursor part = r.reportView->textCursor();
     part.setPosition(300);
     part.setPosition(320, QTextCursor::KeepAnchor);
-    r.lbox->setTextCursor(part);
+    r.reportView->setTextCursor(part);
     bar->setValue(100);
 
-    r.clipClick();
+    r.CopyClick();
     const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
     ASSERT_NE(mime, nullptr);
     for (const char* format : {"text/rtf", "application/rtf", "text/html", "text/plain"}) {
@@ -188,9 +188,9 @@ TEST(ReportClipboard, HoldsTheWholeDocumentAndTheViewStaysWhereItWas) {
     EXPECT_FALSE(mime->hasFormat("application/vnd.oasis.opendocument.text"));
     EXPECT_EQ(mime->text(), DocumentPlainText(*r.Document()));
     EXPECT_TRUE(mime->text().startsWith("Friday 5, March, 2021  - 9:05 pm\n"));
-    EXPECT_FALSE(r.lbox->textCursor().hasSelection());
+    EXPECT_FALSE(r.reportView->textCursor().hasSelection());
     EXPECT_EQ(bar->value(), 100) << "the view did not jump";
-    EXPECT_EQ(r.smbox->Showing().size(), 1);
+    EXPECT_EQ(r.noticeBox->Showing().size(), 1);
     r.hide();
 }
 
@@ -199,7 +199,7 @@ TEST(ReportClipboard, HoldsTheWholeDocumentAndTheViewStaysWhereItWas) {
 TEST(ReportClipboard, PlainTextNumbersLineUpOnTheirDecimalPoints) {
     ReportFixture f("2", "8", "8", "2");
     f.Build();
-    f.w.reportWindow.clipClick();
+    f.w.reportWindow.CopyClick();
     const QStringList lines = QGuiApplication::clipboard()->text().split('\n');
     // The decimal point of the value after a row's label (the first one
     // past the label), and of the probability after it.
@@ -332,15 +332,15 @@ TEST(ReportWindow, ShowsNoBlinkingCaret) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&r));
     // A click in the view, after the blank line's blank, where a caret would
     // stand (run at scale 1 and, by a second test entry, 1.5).
-    QTextCursor c = r.lbox->textCursor();
+    QTextCursor c = r.reportView->textCursor();
     c.setPosition(r.Document()->firstBlock().next().position() + 1);
-    const QRect at = r.lbox->cursorRect(c);
-    QTest::mouseClick(r.lbox->viewport(), Qt::LeftButton, {}, at.center() + QPoint(1, 0));
-    ASSERT_EQ(QApplication::focusWidget(), r.lbox);
-    const QRect caret = r.lbox->cursorRect().adjusted(-1, -1, 1, 1);
+    const QRect at = r.reportView->cursorRect(c);
+    QTest::mouseClick(r.reportView->viewport(), Qt::LeftButton, {}, at.center() + QPoint(1, 0));
+    ASSERT_EQ(QApplication::focusWidget(), r.reportView);
+    const QRect caret = r.reportView->cursorRect().adjusted(-1, -1, 1, 1);
     // Over more than one blink period, the caret's place stays blank.
     for (int i = 0; i < 4; ++i) {
-        const QImage shot = r.lbox->viewport()->grab(caret).toImage();
+        const QImage shot = r.reportView->viewport()->grab(caret).toImage();
         for (int y = 0; y < shot.height(); ++y) {
             for (int x = 0; x < shot.width(); ++x) {
                 ASSERT_GT(qGray(shot.pixel(x, y)), 200) << "a caret is drawn at " << x << "," << y;

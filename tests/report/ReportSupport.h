@@ -101,10 +101,10 @@ struct ReportFixture {
     }
 
     void Compute(const char* a, const char* b, const char* c, const char* d) {
-        w.mainWindow.Edit1->setText(a);
-        w.mainWindow.Edit2->setText(b);
-        w.mainWindow.Edit3->setText(c);
-        w.mainWindow.Edit4->setText(d);
+        w.mainWindow.countA->setText(a);
+        w.mainWindow.countB->setText(b);
+        w.mainWindow.countC->setText(c);
+        w.mainWindow.countD->setText(d);
         w.mainWindow.ComputeClick();
     }
 
