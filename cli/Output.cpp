@@ -18,8 +18,10 @@ std::string Trimmed(const char* label) {
     return s;
 }
 
+// A column's text padded to its width; a text as wide or wider keeps one
+// blank after it, so that columns never run together.
 std::string Padded(std::string s, std::size_t width) {
-    if (s.size() < width) s.append(width - s.size(), ' ');
+    s.append(s.size() < width ? width - s.size() : 1, ' ');
     return s;
 }
 

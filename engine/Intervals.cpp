@@ -418,7 +418,7 @@ std::string PerCentText(int units, int scale) {
         decimals += static_cast<char>('0' + rest / s);
         rest %= s;
     }
-    while (decimals.back() == '0') decimals.pop_back();
+    while (!decimals.empty() && decimals.back() == '0') decimals.pop_back();
     return text + "." + decimals;
 }
 

@@ -1,7 +1,11 @@
 #include "ResultText.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace quorvane {
 
@@ -19,6 +23,42 @@ CellText Number(double v, NumberLayout layout, const char* suffix = "") {
     FixedDigits(t.chars, v, layout.width, layout.decimals);
     for (; *suffix != '\0'; ++suffix) t.chars.chars[t.chars.size++] = *suffix;
     return t;
+}
+
+// A value of the interval section: the row's fixed layout where that shows
+// at least two significant digits and none beyond double precision (about
+// 16); otherwise the exponent form with four significant digits, "9.200e-6",
+// "-1.635e-198", "1.000e+18", padded to the row's width. Zero stays
+// "0.0000": a limit or estimate that is not zero never reads as zero.
+void SectionDigits(FixedChars& out, double value, int width, int decimals) {
+    const double magnitude = std::fabs(value);
+    const bool tooSmall = value != 0 && magnitude < std::pow(10.0, 1 - decimals) * (1 - 0.5e-2);
+    const bool tooLarge = magnitude >= std::pow(10.0, 16 - decimals);
+    if (!tooSmall && !tooLarge) {
+        FixedDigits(out, value, width, decimals);
+        return;
+    }
+    std::array<char, 32> text{};
+    const int n = std::snprintf(text.data(), text.size(), "%.3e", value);
+    std::string_view written(text.data(), static_cast<std::size_t>(std::max(n, 0)));
+    // "9.200e-06" to "9.200e-6": no leading zeros and no plus in the exponent
+    // of a small value.
+    const std::size_t e = written.find('e');
+    std::string number(written.substr(0, e + 1));
+    std::string_view exponent = written.substr(e + 1);
+    if (!exponent.empty() && exponent.front() == '-') {
+        number += '-';
+        exponent.remove_prefix(1);
+    } else if (!exponent.empty() && exponent.front() == '+') {
+        number += '+';
+        exponent.remove_prefix(1);
+    }
+    while (exponent.size() > 1 && exponent.front() == '0') exponent.remove_prefix(1);
+    number += exponent;
+    const std::size_t pad = number.size() < static_cast<std::size_t>(width) ? width - number.size() : 0;
+    out.size = 0;
+    for (std::size_t i = 0; i < pad; ++i) out.chars[out.size++] = ' ';
+    for (const char c : number) out.chars[out.size++] = c;
 }
 
 }  // namespace
@@ -68,7 +108,7 @@ CellText IntervalText(const IntervalRowInfo& row, double value, bool limit) {
         t.chars = WordCell("Infinite").chars;
         return t;
     }
-    FixedDigits(t.chars, value, row.width, row.decimals);
+    SectionDigits(t.chars, value, row.width, row.decimals);
     t.colour = row.kind == IntervalKind::PValue ? colours::Blue : value < 0 ? colours::WarningRed : colours::Black;
     return t;
 }

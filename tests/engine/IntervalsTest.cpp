@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <iomanip>
 #include <limits>
 #include <string>
@@ -104,8 +105,8 @@ TEST_P(IntervalReferenceTest, MatchesTheHighPrecisionValues) {
             }
             EXPECT_LE(std::fabs(actual - expected), tolerance * std::fabs(expected))
                 << std::setprecision(17) << actual << " against " << expected;
-            // The text is the fixed-width form of the reference value.
-            EXPECT_EQ(IntervalText(info, actual, c > 0).String(), FixedText(expected, info.width, info.decimals));
+            // The text is that of the reference value.
+            EXPECT_EQ(IntervalText(info, actual, c > 0).String(), IntervalText(info, expected, c > 0).String());
         }
     }
     EXPECT_GT(records, 0) << "a reference table without records";
@@ -121,6 +122,42 @@ TEST(IntervalReference, CoversEveryRow) {
         const bool found = std::any_of(std::begin(kReferenceRows), std::end(kReferenceRows),
                                        [&](const ReferenceRow& r) { return std::string_view(r.key) == info.key; });
         EXPECT_TRUE(found) << info.key;
+    }
+}
+
+// A limit, estimate or p-value that is not zero never reads as zero: every
+// text from 1e-300 to 1e300 reads back within half a unit of its second
+// significant digit at least (four digits in exponent form), shows no more
+// than 16 significant digits, and zero stays the row's fixed "0.0000".
+TEST(IntervalText, KeepsTwoSignificantDigitsAndNoneBeyondDouble) {
+    const IntervalRowInfo& ratio = kIntervalRows[IntervalIndex("dor")];
+    const IntervalRowInfo& pValue = kIntervalRows[IntervalIndex("fisher_p")];
+    EXPECT_EQ(IntervalText(ratio, 0, true).String(), "  0.0000");
+    EXPECT_EQ(IntervalText(pValue, 0, false).String(), "0.0000000");
+    EXPECT_EQ(IntervalText(ratio, 9.2e-6, true).String(), "9.200e-6");
+    EXPECT_EQ(IntervalText(pValue, 1.635e-198, false).String(), "1.635e-198");
+    EXPECT_EQ(IntervalText(ratio, -0.00042, true).String(), "-4.200e-4");
+    EXPECT_EQ(IntervalText(ratio, 0.00123, true).String(), "  0.0012") << "two digits in the fixed form";
+    EXPECT_EQ(IntervalText(ratio, 1e18, true).String(), "1.000e+18");
+    for (const IntervalRowInfo* row : {&ratio, &pValue}) {
+        for (int exponent = -300; exponent <= 300; ++exponent) {
+            for (const double mantissa : {1.0, 2.5, 9.9996, -3.3}) {
+                const double v = mantissa * std::pow(10.0, exponent);
+                const std::string text = IntervalText(*row, v, row == &ratio).String();
+                SCOPED_TRACE(::testing::Message() << std::setprecision(17) << v << " as " << text);
+                const double back = std::strtod(text.c_str(), nullptr);
+                ASSERT_NE(back, 0.0);
+                EXPECT_LE(std::fabs(back - v), 0.05 * std::fabs(v));
+                int digits = 0;
+                bool leading = true;
+                for (const char ch : text) {
+                    if (ch == 'e') break;
+                    if (ch >= '1' && ch <= '9') leading = false;
+                    if (ch >= '0' && ch <= '9' && !leading) ++digits;
+                }
+                EXPECT_LE(digits, 16);
+            }
+        }
     }
 }
 
