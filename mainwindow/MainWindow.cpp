@@ -121,8 +121,7 @@ MainWindow::MainWindow(QWidget* parent)
                      QStringLiteral(QUORVANE_DATA_DIR)} {
     const IntervalOptions remembered = RememberedIntervalChoices();
     presenter_.SetIntervalChoices(remembered);
-    setWindowTitle(QStringLiteral(
-        "TABRIX v.3.2a - Dichotomous Relationships and Decision Table Statistics"));
+    setWindowTitle(QStringLiteral("Quorvane " QUORVANE_VERSION " \u2014 Dichotomous Relationships and Decision Table Statistics"));
     // The designed surface, in a scroll area: it scrolls only on a screen
     // too small for it (FitToScreen); nothing is laid out anew on resizing.
     auto* design = new QWidget;

@@ -85,7 +85,7 @@ ReportWindow::ReportWindow(const ReportSource* source, QWidget* parent)
       clock_([] { return QDateTime::currentDateTime(); }),
       printDialog_(DefaultPrintDialog),
       printJob_(PrintDocument) {
-    setWindowTitle(QStringLiteral("Tabrix 3.2a: Summary Report"));
+    setWindowTitle(QStringLiteral("Quorvane " QUORVANE_VERSION ": Summary Report"));
     // The designed surface, in a scroll area that scrolls only on a screen
     // too small for it: smaller would hide Print and copy.
     auto* design = new QWidget;
@@ -232,7 +232,7 @@ void ReportWindow::FormActivate() {
 
     AppendParagraph(ReportDateText(clock_(), locale_), rs::TextStyle::Date, rs::ParagraphStyle::Left);
     AppendParagraph(QStringLiteral(" "), rs::TextStyle::Body, rs::ParagraphStyle::Left);
-    AppendParagraph(QStringLiteral("Tabrix 3.2 Results Report"), rs::TextStyle::Title, rs::ParagraphStyle::Centered);
+    AppendParagraph(QStringLiteral("Quorvane " QUORVANE_VERSION " Results Report"), rs::TextStyle::Title, rs::ParagraphStyle::Centered);
     AppendParagraph(QStringLiteral(" "), rs::TextStyle::Body, rs::ParagraphStyle::Left);
     AppendParagraph(QStringLiteral("Observed Frequencies"), rs::TextStyle::TableHeading, rs::ParagraphStyle::Left);
     ResultsTable();

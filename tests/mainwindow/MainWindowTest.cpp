@@ -114,7 +114,7 @@ TEST(MainWindow, ControlsStandWhereTheDesignPutsThem) {
     };
     MainWindow form;
     EXPECT_EQ(form.windowTitle(),
-              "TABRIX v.3.2a - Dichotomous Relationships and Decision Table Statistics");
+              "Quorvane " QUORVANE_VERSION " \u2014 Dichotomous Relationships and Decision Table Statistics");
     EXPECT_EQ(form.size(), QSize(984, 656));
     for (const ControlCase& c : cases) {
         QWidget* w = Find(form, c.name);
@@ -605,7 +605,7 @@ TEST(MainWindow, ReportShowsTheReportWindowModallyOnceEnabled) {
         });
         QTest::mouseClick(w.mainWindow.Report, Qt::LeftButton);
         EXPECT_TRUE(answer.Handled());
-        EXPECT_EQ(title, "Tabrix 3.2a: Summary Report");
+        EXPECT_EQ(title, "Quorvane " QUORVANE_VERSION ": Summary Report");
         EXPECT_FALSE(w.reportWindow.isVisible());
     }
 }

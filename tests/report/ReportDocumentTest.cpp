@@ -84,7 +84,7 @@ TEST(ReportDocument, HasTheDateTitleAndThreeTablesInOrder) {
     ASSERT_GE(items.size(), 15u);
     ExpectParagraph(items[0], "Friday 5, March, 2021  - 9:05 pm", rs::TextStyle::Date, rs::ParagraphStyle::Left);
     ExpectParagraph(items[1], " ", rs::TextStyle::Body, rs::ParagraphStyle::Left);
-    ExpectParagraph(items[2], "Tabrix 3.2 Results Report", rs::TextStyle::Title, rs::ParagraphStyle::Centered);
+    ExpectParagraph(items[2], "Quorvane " QUORVANE_VERSION " Results Report", rs::TextStyle::Title, rs::ParagraphStyle::Centered);
     ExpectParagraph(items[3], " ", rs::TextStyle::Body, rs::ParagraphStyle::Left);
     ExpectParagraph(items[4], "Observed Frequencies", rs::TextStyle::TableHeading, rs::ParagraphStyle::Left);
     ExpectTable(items[5], 4, 4);
@@ -449,7 +449,7 @@ TEST(ReportDocument, SecondActivationRebuildsFromScratch) {
     ExpectParagraph(items[0], "Friday 5, March, 2021  - 9:06 pm", rs::TextStyle::Date, rs::ParagraphStyle::Left);
     EXPECT_EQ(Tables(doc).size(), 4u);
     EXPECT_FALSE(doc.toPlainText().contains("6.6516")) << "nothing of the first build is left";
-    EXPECT_EQ(doc.toPlainText().count("Tabrix 3.2 Results Report"), 1);
+    EXPECT_EQ(doc.toPlainText().count("Quorvane " QUORVANE_VERSION " Results Report"), 1);
     EXPECT_EQ(CellParagraph(Tables(doc)[2], 1, 1).text, "   7.2000");
 }
 

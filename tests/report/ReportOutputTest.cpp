@@ -32,7 +32,7 @@ QString PdfText(const QString& path) {
 TEST(ReportWindow, StandsAsDesigned) {
     ReportFixture f;
     ReportWindow& r = f.w.reportWindow;
-    EXPECT_EQ(r.windowTitle(), "Tabrix 3.2a: Summary Report");
+    EXPECT_EQ(r.windowTitle(), "Quorvane " QUORVANE_VERSION ": Summary Report");
     EXPECT_EQ(r.size(), QSize(831, 654));
     EXPECT_EQ(r.reportView->geometry(), QRect(8, 5, 815, 641));
     EXPECT_EQ(r.printButton->geometry(), QRect(713, 20, 68, 25));
@@ -103,7 +103,7 @@ TEST(ReportPrint, PrintsOneCollatedCopyWithTheThreeTablesOnTheFirstA4Page) {
     EXPECT_TRUE(pages[0].contains("3.3333"));
     EXPECT_FALSE(pages[0].contains("Fisher's Exact Test"));
     EXPECT_TRUE(pages[1].contains("Fisher's Exact Test"));
-    EXPECT_EQ(text.count("Tabrix 3.2 Results Report"), 1);
+    EXPECT_EQ(text.count("Quorvane " QUORVANE_VERSION " Results Report"), 1);
     for (const char* s : {"Friday 5, March, 2021", "Observed Frequencies", "Expected Frequencies",
                           "Summary Results", "Yes/Agree/Success", "Pearson Chi-Square", "6.6516",
                           "Relative Risk", "3.3333"}) {
@@ -257,7 +257,7 @@ TEST(ReportClipboard, HtmlKeepsTheFrameBlankLinesFontsAndColours) {
     const QTextCharFormat date = lookOf("Friday 5, March, 2021  - 9:05 pm");
     EXPECT_EQ(date.fontFamilies().toStringList().value(0), "Arial");
     EXPECT_TRUE(date.fontItalic());
-    EXPECT_EQ(lookOf("Tabrix 3.2 Results Report").fontPointSize(), 14);
+    EXPECT_EQ(lookOf("Quorvane " QUORVANE_VERSION " Results Report").fontPointSize(), 14);
 }
 
 TEST(ReportRtf, ReadsBackAsTheSameTextsFontsAndColours) {
@@ -293,7 +293,7 @@ TEST(ReportRtf, ReadsBackAsTheSameTextsFontsAndColours) {
         bool bold;
     };
     const Expect expected[] = {
-        {"Tabrix 3.2 Results Report", "Calibri", Qt::black, {}, true},
+        {"Quorvane " QUORVANE_VERSION " Results Report", "Calibri", Qt::black, {}, true},
         {"Totals", "Calibri", QColor(0xF7, 0x15, 0x4B), {}, true},
         {"Pearson Chi-Square ", "Calibri", QColor(0, 0, 0x80), {}, false},
         {"   7.2000", "Calibri", Qt::black, {}, false},
