@@ -7,6 +7,7 @@
 
 #include "Application.h"
 #include "ErrorBox.h"
+#include "widgets/Accessibility.h"
 #include "widgets/Fonts.h"
 
 int main(int argc, char* argv[]) {
@@ -18,6 +19,7 @@ int main(int argc, char* argv[]) {
         }
     }
     QApplication app(argc, argv);
+    quorvane::InstallAccessibility();
     QApplication::setOrganizationName(QStringLiteral("Quorvane"));
     QApplication::setApplicationName(quorvane::kApplicationTitle);
     QApplication::setDesktopFileName(QStringLiteral("quorvane"));

@@ -128,6 +128,18 @@ std::string PrevalenceLine(const IntervalSection& section) {
     return line.append(", ").append(shown);
 }
 
+std::string StoppedEarlyNote(const TableResult& r) {
+    if (!r.CountsAccepted()) return "";
+    if (r.outcome == Outcome::EqualCells) {
+        return "All four counts are equal: the main grids stop before the probabilities, odds and d\u2032; "
+               "this section does not.";
+    }
+    if (r.outcome == Outcome::Error) {
+        return "The main grids stopped early (" + r.message + "); this section stands on its own.";
+    }
+    return "";
+}
+
 std::string MethodText(const IntervalRowInfo& row, MethodNote note) {
     switch (note) {
         case MethodNote::None: return row.method;

@@ -40,6 +40,11 @@ std::string MethodText(const IntervalRowInfo& row, MethodNote note);
 // "Predictive values at prevalence: 10 % (given)" or "...: the study's own,
 // 0.4333"; "" when the section has none of those rows.
 std::string PrevalenceLine(const IntervalSection& section);
+// One line for the interval section when the window's computation of the
+// same counts stopped before its end (the section never stops): "All four
+// counts are equal: ..." or "The main grids stopped early (Floating point
+// overflow); ..."; "" when it completed or the counts were not accepted.
+std::string StoppedEarlyNote(const TableResult& r);
 // An expected frequency, FixedText(9, 4).
 CellText ExpectedText(double expected);
 // A margin or N: the general number text with the locale's decimal separator.

@@ -118,8 +118,9 @@ QVariant GridModel::CellData(const Cell& cell, int role) const {
 QVariant GridModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
     const Cell& cell = At(index.column() + 1, index.row() + 1);
-    if (role == Qt::ToolTipRole) {
-        // The whole value, whatever room the cell has.
+    if (role == Qt::ToolTipRole || role == Qt::AccessibleTextRole) {
+        // The whole value, whatever room the cell has, without the blanks
+        // that place it in the cell.
         const QString value = cell.text.trimmed();
         return value.isEmpty() ? QVariant() : QVariant(value);
     }
@@ -128,6 +129,11 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
 
 QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (role == Qt::BackgroundRole || role == Qt::ForegroundRole) return {};  // header look
+    if (role == Qt::AccessibleTextRole) {
+        // A row label without the blank the design ends it with.
+        const QVariant shown = headerData(section, orientation, Qt::DisplayRole);
+        return shown.isValid() ? QVariant(shown.toString().trimmed()) : QVariant();
+    }
     if (orientation == Qt::Horizontal) {
         if (section < 0 || section + 1 >= columns_) return {};
         return CellData(At(section + 1, 0), role);

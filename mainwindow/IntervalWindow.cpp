@@ -1,5 +1,7 @@
 #include "IntervalWindow.h"
 
+#include <QAccessible>
+
 #include "engine/PlotAxis.h"
 
 #include <QComboBox>
@@ -21,6 +23,7 @@
 #include <limits>
 
 #include "engine/ResultText.h"
+#include "widgets/Accessibility.h"
 #include "widgets/Fonts.h"
 #include "widgets/GlowButton.h"
 #include "widgets/ScreenFit.h"
@@ -101,7 +104,37 @@ ForestPlot::ForestPlot(QWidget* parent) : QWidget(parent) {
 
 void ForestPlot::SetSection(const std::optional<IntervalSection>& section) {
     section_ = section;
+    Describe();
     update();
+}
+
+// The plot in words for a screen reader: each plotted row's estimate and
+// limits, and what it leaves out; or why there is no plot.
+void ForestPlot::Describe() {
+    QString text;
+    if (!section_) {
+        text = emptyText_;
+    } else {
+        QStringList rows;
+        const auto shown = [](const IntervalRowInfo& info, double v, bool limit) {
+            return QString::fromStdString(IntervalText(info, v, limit).String()).trimmed();
+        };
+        for (int r = 0; r < kIntervalRowCount; ++r) {
+            const IntervalRowInfo& info = kIntervalRows[static_cast<std::size_t>(r)];
+            const IntervalRow& row = section_->rows[static_cast<std::size_t>(r)];
+            if (!Plottable(r, row)) continue;
+            rows << QStringLiteral("%1: %2 [%3, %4]")
+                        .arg(Label(r), shown(info, row.estimate, false), shown(info, row.lower, true),
+                             shown(info, row.upper, true));
+        }
+        text = QStringLiteral("Forest plot of the interval table at %1: ").arg(LevelPercent(section_->levelTenths)) +
+               rows.join(QStringLiteral("; ")) + QLatin1Char('.');
+        const QString footnote = Footnote();
+        if (!footnote.isEmpty()) text += QLatin1Char(' ') + footnote;
+    }
+    setAccessibleDescription(text);
+    QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&changed);
 }
 
 std::pair<int, int> ForestPlot::RatioDecades() const {
@@ -134,6 +167,12 @@ QStringList ForestPlot::LeftOut() const {
 void ForestPlot::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     Paint(painter, size());
+}
+
+void ForestPlot::SetEmptyText(const QString& text) {
+    emptyText_ = text.isEmpty() ? QStringLiteral("No table computed yet: press Compute in the main window.") : text;
+    Describe();
+    update();
 }
 
 void ForestPlot::Paint(QPainter& painter, const QSize& size) const {
@@ -303,7 +342,10 @@ IntervalWindow::IntervalWindow(QWidget* parent) : QDialog(parent) {
     tableLine = new QLabel(content);
     tableLine->setFont(WindowFont(QStringLiteral("Calibri"), 14, true));
     tableLine->setWordWrap(true);
-    tableLine->setAccessibleName(QStringLiteral("Table"));
+    stoppedNote = new QLabel(content);
+    stoppedNote->setWordWrap(true);
+    stoppedNote->setStyleSheet(QStringLiteral("color: #8b0000"));
+    stoppedNote->hide();
 
     // The confidence level (90, 95, 99 or any typed from 50 to 99.9), the
     // proportions' interval method and the prevalence of the predictive
@@ -311,7 +353,7 @@ IntervalWindow::IntervalWindow(QWidget* parent) : QDialog(parent) {
     // completion, no validator trimming it; what does not read as a choice is
     // refused in the note under them.
     const auto choiceBox = [content](const QStringList& items, const QString& name, const QString& tip) {
-        auto* box = new QComboBox(content);
+        auto* box = new NamedComboBox(content);
         box->setEditable(true);
         box->addItems(items);
         box->setInsertPolicy(QComboBox::NoInsert);
@@ -327,7 +369,7 @@ IntervalWindow::IntervalWindow(QWidget* parent) : QDialog(parent) {
                                         "from 50 to 99.9"));
     auto* levelLabel = new QLabel(QStringLiteral("Confidence &level (%):"), content);
     levelLabel->setBuddy(levelBox);
-    methodBox = new QComboBox(content);
+    methodBox = new NamedComboBox(content);
     methodBox->addItem(QString::fromLatin1(ProportionMethodText(ProportionMethod::Wilson)));
     methodBox->addItem(QString::fromLatin1(ProportionMethodText(ProportionMethod::ClopperPearson)));
     methodBox->setAccessibleName(QStringLiteral("Proportion interval method"));
@@ -409,6 +451,7 @@ IntervalWindow::IntervalWindow(QWidget* parent) : QDialog(parent) {
     auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(8, 8, 8, 8);
     layout->addWidget(tableLine);
+    layout->addWidget(stoppedNote);
     layout->addLayout(controls);
     layout->addWidget(entryNote);
     layout->addWidget(sectionGrid, 1);
@@ -520,6 +563,14 @@ void IntervalWindow::SetTable(const std::array<QString, 4>& counts, const Interv
         line = QStringLiteral("%1: these counts were %2; nothing is shown for them.").arg(line, problem);
     }
     tableLine->setText(line);
+    // A screen reader reads the line as the label's name, and hears it change.
+    tableLine->setAccessibleName(line);
+    QAccessibleEvent changed(tableLine, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&changed);
+    stoppedNote->setText(section ? stoppedText_ : QString());
+    stoppedNote->setVisible(section && !stoppedText_.isEmpty());
+    stoppedNote->setAccessibleName(stoppedNote->text());
+    plot->SetEmptyText(section ? QString() : line);
     SetSection(section ? std::optional<IntervalSection>(*section) : std::nullopt);
 }
 

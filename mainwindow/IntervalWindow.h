@@ -47,6 +47,9 @@ public:
     explicit ForestPlot(QWidget* parent = nullptr);
 
     void SetSection(const std::optional<IntervalSection>& section);
+    // What the plot says while it has no section: which table that is.
+    void SetEmptyText(const QString& text);
+    const QString& EmptyText() const { return emptyText_; }
     // Paints the plot into `size` (also used for the saved files).
     void Paint(QPainter& painter, const QSize& size) const;
 
@@ -69,8 +72,10 @@ private:
     static constexpr int kRightMargin = 20;  // and end, from the right edge
     // The ratio axis's decades.
     std::pair<int, int> RatioDecades() const;
+    void Describe();
 
     std::optional<IntervalSection> section_;
+    QString emptyText_ = QStringLiteral("No table computed yet: press Compute in the main window.");
 };
 
 // Where a window of `window` size opens beside the main window's frame on
@@ -102,6 +107,9 @@ public:
     // at all times. No counts: nothing computed yet.
     void SetTable(const std::array<QString, 4>& counts, const IntervalSection* section, const QString& problem);
     void SetSection(const std::optional<IntervalSection>& section);
+    // The line above the grid saying that the main window's grids stopped
+    // early for these counts ("" for none); shown with the next SetTable.
+    void SetStoppedNote(const QString& note) { stoppedText_ = note; }
     void SetSaveDialog(SaveDialog dialog) { saveDialog_ = std::move(dialog); }
     // The level, method and prevalence the controls show (nothing is handed on).
     void SetOptions(const IntervalOptions& options);
@@ -117,6 +125,7 @@ public:
     static int GridRow(int sectionRow);
 
     QLabel* tableLine;
+    QLabel* stoppedNote;  // the main grids stopped early; the section did not
     QComboBox* levelBox;
     QComboBox* methodBox;
     QComboBox* prevalenceBox;
@@ -137,6 +146,7 @@ private:
     void ShowLevel(int levelTenths);  // the title and the limits' headers
 
     SaveDialog saveDialog_;
+    QString stoppedText_;
     IntervalOptions options_;
     std::function<void(const IntervalOptions&)> optionsChanged_;
 };

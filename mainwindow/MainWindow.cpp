@@ -321,6 +321,7 @@ void MainWindow::DescribeForScreenReaders() {
     }
     zeroCellWarning->setAccessibleName(QStringLiteral("Zero-cell warning"));
     expectedLowWarning->setAccessibleName(QStringLiteral("Expected-frequency warning"));
+    expectedLowWarning->setAccessibleDescription(expectedLowWarning->text().simplified());
 }
 
 void MainWindow::FormCreate() {
@@ -368,8 +369,14 @@ void MainWindow::ComputeClick() {
     intervalProblem_ = presenter_.CountsAccepted() ? QString()
                        : error.isEmpty()            ? QStringLiteral("refused")
                                                     : QStringLiteral("not read (%1)").arg(error);
-    if (intervalWindow_) intervalWindow_->SetTable(intervalCounts_, intervals_.get(), intervalProblem_);
+    if (intervalWindow_) ShowIntervalTable();
     if (!error.isEmpty() && errorHandler_) errorHandler_(error);
+}
+
+void MainWindow::ShowIntervalTable() {
+    intervalWindow_->SetStoppedNote(
+        presenter_.CountsAccepted() ? QString::fromStdString(presenter_.StoppedNote()) : QString());
+    intervalWindow_->SetTable(intervalCounts_, intervals_.get(), intervalProblem_);
 }
 
 void MainWindow::ShowWrites() {
@@ -404,6 +411,7 @@ void MainWindow::CaptureReportData() {
     }
     reportData_.SetStats(presenter_.Stats());
     reportData_.SetIntervals(intervals_);
+    reportData_.SetStoppedNote(presenter_.StoppedNote());
 }
 
 QStringList MainWindow::HelpCandidates() const {
@@ -563,6 +571,8 @@ void MainWindow::SetZeroCellWarningText(std::string_view caption) {
     // a caption longer than that room takes two lines, so that the box
     // covers none of it.
     zeroCellWarning->setText(ToQString(caption));
+    // A screen reader hears which cell, not only that there is a warning.
+    zeroCellWarning->setAccessibleDescription(zeroCellWarning->text().simplified());
     zeroCellWarning->setWordWrap(false);
     zeroCellWarning->adjustSize();
     const int room = marginBD->x() - zeroCellWarning->x() - 1;
@@ -627,7 +637,7 @@ void MainWindow::IntervalsClick() {
         intervalWindow_->SetOptions(presenter_.IntervalChoices());
         intervalWindow_->SetOptionsChanged([this](const IntervalOptions& o) { IntervalChoicesChanged(o); });
     }
-    intervalWindow_->SetTable(intervalCounts_, intervals_.get(), intervalProblem_);
+    ShowIntervalTable();
     if (first) {
         // Beside the main window where the screen has room, clear of the counts.
         if (const QScreen* screen = this->screen()) {
@@ -648,7 +658,7 @@ void MainWindow::IntervalChoicesChanged(const IntervalOptions& options) {
     if (const auto section = presenter_.RecomputeIntervals()) reportData_.SetIntervals(section);
     if (intervalWindow_) {
         intervalWindow_->SetOptions(presenter_.IntervalChoices());
-        intervalWindow_->SetTable(intervalCounts_, intervals_.get(), intervalProblem_);
+        ShowIntervalTable();
     }
 }
 

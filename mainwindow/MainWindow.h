@@ -135,6 +135,8 @@ private:
     // Shows what a computation has written so far (before a dialog, and at
     // its end); between these, entry texts wait and grids collect changes.
     void ShowWrites();
+    // Hands the interval window the last computation's counts, section and notes.
+    void ShowIntervalTable();
     void ShowHelpProblem(const QString& text);
     void ShowHelpNotOpened(const QString& path);
     bool OpenWithDesktop(const QString& path);

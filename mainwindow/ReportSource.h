@@ -29,6 +29,8 @@ public:
     virtual const TableStats& Stats() const = 0;
     // The interval section of the same computation; nullptr when none.
     virtual const IntervalSection* Intervals() const = 0;
+    // The line saying that the computation's grids stopped early; "" when not.
+    virtual std::string StoppedNote() const { return {}; }
 };
 
 // A report source held by value: the main window fills one at the end of each

@@ -228,9 +228,14 @@ QString ResultGrid::SelectedText() const {
         left = std::min(left, i.column());
         right = std::max(right, i.column());
     }
+    // The selection with its row labels and column headers, so that what is
+    // pasted says what the numbers are.
     QStringList lines;
+    QStringList header{QString()};
+    for (int c = left; c <= right; ++c) header << model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().trimmed();
+    lines << header.join(u'\t');
     for (int r = top; r <= bottom; ++r) {
-        QStringList cells;
+        QStringList cells{model_->headerData(r, Qt::Vertical, Qt::DisplayRole).toString().trimmed()};
         for (int c = left; c <= right; ++c) {
             const QModelIndex i = model_->index(r, c);
             cells << (selectionModel()->isSelected(i) ? model_->data(i, Qt::DisplayRole).toString().trimmed()

@@ -38,6 +38,7 @@ std::string ResultPresenter::ComputeClick() {
     const TableResult r = ComputeTable(
         [this](int cell) { return window_.EntryText(kCountEntries[static_cast<std::size_t>(cell)]); }, options_);
     countsAccepted_ = r.CountsAccepted();
+    stoppedNote_ = StoppedEarlyNote(r);
     if (countsAccepted_) lastAccepted_ = r.counts;
     Keep(r);
 
@@ -48,7 +49,13 @@ std::string ResultPresenter::ComputeClick() {
         Warn(r);
         return {};
     }
-    if (r.marginsShown) ShowMargins(r);
+    if (r.marginsShown) {
+        ShowMargins(r);
+    } else {
+        // Counts that could not be read (1e400) have no margins: the entries
+        // must not keep an earlier table's.
+        for (const Entry e : kMarginEntries) window_.SetEntryText(e, "");
+    }
     if (r.outcome == Outcome::Refused) {
         Warn(r);
         return {};

@@ -27,6 +27,9 @@ public:
     // got. Returns the message of the arithmetic fault that ended it
     // ("Floating point overflow"), shown by the caller; "" when none did.
     std::string ComputeClick();
+    // The line the interval section shows when the last computation's grids
+    // stopped early (StoppedEarlyNote).
+    const std::string& StoppedNote() const { return stoppedNote_; }
 
     // Whether the last ComputeClick accepted its counts (got past the
     // negative-count check), whatever happened after: its results are then
@@ -76,6 +79,7 @@ private:
     ComputeOptions options_{.intervals = true, .dataValues = false, .windowValues = true, .interval = {}};
     TableStats stats_;
     bool countsAccepted_ = false;
+    std::string stoppedNote_;
     std::shared_ptr<const IntervalSection> intervals_;
     std::optional<std::array<double, 4>> lastAccepted_;  // the counts of the last accepted table
 };

@@ -21,12 +21,14 @@ public:
     std::string CellText(Grid grid, int column, int row) const override;
     const TableStats& Stats() const override { return stats_; }
     const IntervalSection* Intervals() const override { return intervals_.get(); }
+    std::string StoppedNote() const override { return stoppedNote_; }
 
     void SetEntryText(Entry entry, const QString& text);
     // Every cell of a grid as it stands now.
     void SetGrid(Grid grid, const GridModel& model);
     void SetStats(const TableStats& stats) { stats_ = stats; }
     void SetIntervals(std::shared_ptr<const IntervalSection> intervals) { intervals_ = std::move(intervals); }
+    void SetStoppedNote(std::string note) { stoppedNote_ = std::move(note); }
 
 private:
     static int EntryIndex(Entry entry);
@@ -39,6 +41,7 @@ private:
     std::array<GridTexts, 2> grids_;
     TableStats stats_;
     std::shared_ptr<const IntervalSection> intervals_;
+    std::string stoppedNote_;
 };
 
 }  // namespace quorvane

@@ -256,6 +256,8 @@ void ReportWindow::FormActivate() {
         QTextBlockFormat breakBefore = heading.blockFormat();
         breakBefore.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
         heading.setBlockFormat(breakBefore);
+        const std::string stopped = source_->StoppedNote();
+        if (!stopped.empty()) AppendParagraph(QString::fromStdString(stopped), rs::TextStyle::Body, rs::ParagraphStyle::Left);
         IntervalTable(*section);
         const std::string prevalence = PrevalenceLine(*section);
         if (!prevalence.empty()) AppendParagraph(QString::fromStdString(prevalence), rs::TextStyle::Body, rs::ParagraphStyle::Left);

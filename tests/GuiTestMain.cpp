@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include "GuiTestSupport.h"
+#include "widgets/Accessibility.h"
 #include "widgets/Fonts.h"
 
 int main(int argc, char** argv) {
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
         }
     }
     QApplication app(argc, argv);
+    quorvane::InstallAccessibility();
     // Remembered choices (QSettings) in a directory of the run's own: no test
     // reads the user's, or another run's.
     QTemporaryDir settings;

@@ -299,9 +299,13 @@ TEST(Compute, ZeroMarginShowsItsZeroExpectedFrequenciesThenFails) {
 
 TEST(Compute, CountsBeyondTheDoubleRangeOverflow) {
     Harness h;
+    // A count that cannot be read leaves no margins, not an earlier table's.
+    h.Compute("-5", "5", "3", "12");
+    ASSERT_EQ(h.window.EntryValue(Entry::MarginAC), "-2");
     EXPECT_EQ(h.Compute("1e400", "1", "1", "1"), kOverflow);
-    EXPECT_FALSE(h.window.Logged("entry marginAC=")) << "fails when the count is stored";
-    EXPECT_EQ(h.window.EntryValue(Entry::MarginAC), "");
+    for (const Entry e : {Entry::MarginAC, Entry::MarginBD, Entry::MarginAB, Entry::MarginCD, Entry::TotalN}) {
+        EXPECT_EQ(h.window.EntryValue(e), "") << "fails when the count is stored";
+    }
 
     // Each count fits, their sum does not: the margins show it, storing it fails.
     EXPECT_EQ(h.Compute("1e308", "1.5e308", "1", "2"), kOverflow);

@@ -114,7 +114,10 @@ TEST(IntervalWindow, EscapeClosesItAndCtrlCCopiesTheSelectedCells) {
     g->selectionModel()->select(QItemSelection(g->Model()->index(0, 0), g->Model()->index(1, 2)),
                                 QItemSelectionModel::ClearAndSelect);
     QTest::keyClick(g, Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), "0.7692\t0.4974\t0.9182\n0.7059\t0.4687\t0.8672");
+    // With the statistics' names and the column headers, tab-separated.
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              "\tEstimate\tLower 95%\tUpper 95%\n"
+              "Sensitivity (TPR)\t0.7692\t0.4974\t0.9182\nSpecificity (TNR)\t0.7059\t0.4687\t0.8672");
 
     QTest::keyClick(iw, Qt::Key_Escape);
     EXPECT_FALSE(iw->isVisible());
@@ -335,19 +338,32 @@ TEST(IntervalWindow, NamesTheCountsItsSectionBelongsTo) {
     ComputeTable(f, "10", "5", "3", "12");
     EXPECT_EQ(iw->tableLine->text(), "A = 10, B = 5, C = 3, D = 12");
     EXPECT_EQ(Cell(iw, 1, 14), "0.0253277");
+    // The plot in words: every plotted row with its estimate and limits.
+    const QString description = iw->plot->accessibleDescription();
+    EXPECT_TRUE(description.startsWith("Forest plot of the interval table at 95%: Sensitivity (TPR): 0.7692 [0.4974, 0.9182]; "))
+        << description.toStdString();
+    EXPECT_TRUE(description.contains("Diagnostic Odds Ratio: 8.0000 [1.5223, 42.0421]")) << description.toStdString();
     {
         ModalAnswer ok([](QWidget* box) { ClickButton(box, "OK"); });
         ComputeTable(f, "-5", "5", "3", "12");
     }
-    EXPECT_EQ(iw->tableLine->text(), "A = -5, B = 5, C = 3, D = 12: these counts were refused; nothing is shown for them.");
+    const QString refused = "A = -5, B = 5, C = 3, D = 12: these counts were refused; nothing is shown for them.";
+    EXPECT_EQ(iw->tableLine->text(), refused);
+    EXPECT_EQ(iw->tableLine->accessibleName(), refused) << "a screen reader reads the line itself";
+    EXPECT_EQ(iw->plot->EmptyText(), refused) << "the plot names the table it does not show";
+    EXPECT_EQ(iw->plot->accessibleDescription(), refused);
     EXPECT_EQ(Cell(iw, 1, 14), "");
     EXPECT_EQ(f.coefficientGrid->Model()->CellText(1, 1), "   6.6516") << "the main window still shows 10, 5, 3, 12";
+    EXPECT_EQ(f.marginAC->text(), "-2") << "the margins of the refused counts";
     {
         ModalAnswer ok([](QWidget* box) { ClickButton(box, "OK"); });
         ComputeTable(f, "1e400", "5", "3", "12");
     }
     EXPECT_EQ(iw->tableLine->text(), "A = 1e400, B = 5, C = 3, D = 12: these counts were not read (Floating point "
                                      "overflow); nothing is shown for them.");
+    // No margins rather than those of -5, 5, 3, 12 beside 1e400.
+    for (QLineEdit* margin : {f.marginAC, f.marginBD, f.marginAB, f.marginCD, f.totalN}) EXPECT_EQ(margin->text(), "");
+    EXPECT_FALSE(iw->stoppedNote->isVisibleTo(iw));
     // An arithmetic fault after the counts were accepted: their section stands.
     {
         ModalAnswer ok([](QWidget* box) { ClickButton(box, "OK"); });
@@ -355,6 +371,16 @@ TEST(IntervalWindow, NamesTheCountsItsSectionBelongsTo) {
     }
     EXPECT_EQ(iw->tableLine->text(), "A = 0, B = 5, C = 0, D = 5");
     EXPECT_EQ(Cell(iw, 1, 14), "1.0000000");
+    // The grids stopped; the section says so in one line, as the report does.
+    EXPECT_TRUE(iw->stoppedNote->isVisibleTo(iw));
+    EXPECT_EQ(iw->stoppedNote->text(),
+              "The main grids stopped early (Invalid floating point operation); this section stands on its own.");
+    EXPECT_EQ(f.ReportData().StoppedNote(), iw->stoppedNote->text().toStdString());
+    ComputeTable(f, "5", "5", "5", "5");
+    EXPECT_TRUE(iw->stoppedNote->text().startsWith("All four counts are equal")) << iw->stoppedNote->text().toStdString();
+    ComputeTable(f, "10", "5", "3", "12");
+    EXPECT_FALSE(iw->stoppedNote->isVisibleTo(iw));
+    EXPECT_EQ(f.ReportData().StoppedNote(), "");
     iw->close();
 }
 

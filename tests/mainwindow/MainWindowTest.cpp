@@ -3,6 +3,7 @@
 // keyboard.
 
 #include <QAccessible>
+#include <QComboBox>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyleOptionViewItem>
@@ -22,6 +23,7 @@
 #include "GuiTestSupport.h"
 #include "app/Application.h"
 #include "app/ErrorBox.h"
+#include "mainwindow/IntervalWindow.h"
 #include "widgets/Fonts.h"
 #include "widgets/ScreenFit.h"
 
@@ -770,6 +772,48 @@ TEST(MainWindow, EveryControlHasAnAccessibleName) {
     QAccessibleInterface* compute = QAccessible::queryAccessibleInterface(f.Compute);
     ASSERT_NE(compute, nullptr);
     EXPECT_TRUE(compute->text(QAccessible::Description).contains("Return"));
+}
+
+// A screen reader hears every result: the warnings' text, grid values and
+// row labels without the blanks that place them, the interval window's
+// controls by what they are.
+TEST(MainWindow, ScreenReadersHearTheResultsThemselves) {
+    AppWindows w;
+    w.ShowMain();
+    MainWindow& f = w.mainWindow;
+    f.countA->setText("10");
+    f.countB->setText("0");
+    f.countC->setText("3");
+    f.countD->setText("12");
+    f.ComputeClick();
+    const auto text = [](QWidget* widget, QAccessible::Text which) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(widget);
+        return a ? a->text(which) : QString();
+    };
+    EXPECT_EQ(text(f.zeroCellWarning, QAccessible::Name), "Zero-cell warning");
+    EXPECT_EQ(text(f.zeroCellWarning, QAccessible::Description), "!! WARNING !! Cell B = 0");
+    EXPECT_EQ(text(f.expectedLowWarning, QAccessible::Description),
+              "WARNING! One or more cells have expected frequencies < 3");
+    // Pearson's chi-square cell and its row label, as the accessibility tree gives them.
+    QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(f.coefficientGrid);
+    ASSERT_NE(grid, nullptr);
+    QAccessibleTableInterface* table = grid->tableInterface();
+    ASSERT_NE(table, nullptr);
+    QAccessibleInterface* value = table->cellAt(0, 0);
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->text(QAccessible::Name), f.coefficientGrid->Model()->CellText(1, 1).trimmed());
+    EXPECT_FALSE(value->text(QAccessible::Name).startsWith(' '));
+    EXPECT_EQ(f.coefficientGrid->Model()->headerData(0, Qt::Vertical, Qt::AccessibleTextRole).toString(),
+              "Pearson Chi-Square");
+    f.IntervalsClick();
+    IntervalWindow* iw = f.IntervalsWindow();
+    EXPECT_EQ(text(iw->levelBox, QAccessible::Name), "Confidence level");
+    EXPECT_EQ(text(iw->levelBox, QAccessible::Value), "95");
+    EXPECT_EQ(text(iw->methodBox, QAccessible::Name), "Proportion interval method");
+    EXPECT_EQ(text(iw->methodBox, QAccessible::Value), "Wilson score");
+    EXPECT_EQ(text(iw->tableLine, QAccessible::Name), "A = 10, B = 0, C = 3, D = 12");
+    EXPECT_TRUE(text(iw->plot, QAccessible::Description).contains("Sensitivity (TPR): 0.7692"));
+    iw->close();
 }
 
 // A focused glow button shows it: a dotted navy frame inside its border.
