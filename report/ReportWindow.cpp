@@ -96,8 +96,9 @@ ReportWindow::ReportWindow(const ReportSource* source, QWidget* parent)
     setModal(true);
     setFont(WindowFont(QStringLiteral("Tahoma"), 11));
 
-    reportView = new QTextEdit(design);
-    reportView->setGeometry(8, 5, 815, 641);
+    // The buttons stand above the document, never over its text.
+    reportView = new ReportView(design);
+    reportView->setGeometry(8, 36, 815, 610);
     reportView->setReadOnly(true);
     // Selectable with the mouse; no caret (a read-only report has nothing to
     // type at), whatever the scale. The keys still scroll it.
@@ -110,9 +111,9 @@ ReportWindow::ReportWindow(const ReportSource* source, QWidget* parent)
 
     const QFont buttonFont = WindowFont(QStringLiteral("Calibri"), 13, true);
     printButton = new GlowButton(QStringLiteral("Print"), GlowFace::Silver, design);
-    printButton->setGeometry(713, 20, 68, 25);
+    printButton->setGeometry(755, 6, 68, 25);
     copyButton = new GlowButton(QStringLiteral("copy to clipboard"), GlowFace::Silver, design);
-    copyButton->setGeometry(562, 20, 145, 25);
+    copyButton->setGeometry(604, 6, 145, 25);
     for (QPushButton* b : {printButton, copyButton}) {
         b->setFont(buttonFont);
         b->setFocusPolicy(Qt::StrongFocus);

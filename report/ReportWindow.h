@@ -9,6 +9,7 @@
 
 #include "NoticeBox.h"
 #include "ReportStyles.h"
+#include "ReportView.h"
 #include "mainwindow/ReportSource.h"
 
 class QPainter;
@@ -52,7 +53,7 @@ public:
     void CopyClick();
 
     // (The original layout's lbox, printrep, clip and smbox.)
-    QTextEdit* reportView;
+    ReportView* reportView;
     QPushButton* printButton;
     QPushButton* copyButton;
     NoticeBox* noticeBox;

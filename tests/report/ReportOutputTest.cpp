@@ -1,6 +1,8 @@
+#include <QGuiApplication>
 // What leaves the report window: the printed PDF, the clipboard formats and
 // the RTF, and the transient notice.
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QMimeData>
 #include <QPrinter>
@@ -34,12 +36,44 @@ TEST(ReportWindow, StandsAsDesigned) {
     ReportWindow& r = f.w.reportWindow;
     EXPECT_EQ(r.windowTitle(), "Quorvane " QUORVANE_VERSION ": Summary Report");
     EXPECT_EQ(r.size(), QSize(831, 654));
-    EXPECT_EQ(r.reportView->geometry(), QRect(8, 5, 815, 641));
-    EXPECT_EQ(r.printButton->geometry(), QRect(713, 20, 68, 25));
+    EXPECT_EQ(r.reportView->geometry(), QRect(8, 36, 815, 610));
+    EXPECT_EQ(r.printButton->geometry(), QRect(755, 6, 68, 25));
     EXPECT_EQ(r.printButton->text(), "Print");
-    EXPECT_EQ(r.copyButton->geometry(), QRect(562, 20, 145, 25));
+    EXPECT_EQ(r.copyButton->geometry(), QRect(604, 6, 145, 25));
+    // The buttons stand beside the document, never over its text.
+    EXPECT_FALSE(r.printButton->geometry().intersects(r.reportView->geometry()));
+    EXPECT_FALSE(r.copyButton->geometry().intersects(r.reportView->geometry()));
     EXPECT_EQ(r.copyButton->text(), "copy to clipboard");
     EXPECT_TRUE(r.reportView->isReadOnly());
+}
+
+// The usual keys reach the document's ends, and a selection copied from it
+// carries no table-cell marks (U+FDD0, U+FDD1) into other programs.
+TEST(ReportWindow, KeysReachTheEndsAndCopiedTextIsClean) {
+    ReportFixture f;
+    ReportWindow& r = f.w.reportWindow;
+    r.show();
+    QScrollBar* bar = r.reportView->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    QTest::keyClick(r.reportView, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    QTest::keyClick(r.reportView, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(bar->value(), bar->minimum());
+    r.reportView->selectAll();
+    r.reportView->copy();
+    const QString text = QGuiApplication::clipboard()->text();
+    EXPECT_TRUE(text.contains("Pearson Chi-Square")) << text.left(200).toStdString();
+    EXPECT_FALSE(text.contains(QChar(0xfdd0)));
+    EXPECT_FALSE(text.contains(QChar(0xfdd1)));
+    EXPECT_FALSE(text.contains(QChar::ParagraphSeparator));
+    QAccessibleInterface* view = QAccessible::queryAccessibleInterface(r.reportView);
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->textInterface(), nullptr);
+    const QString heard = view->textInterface()->text(0, view->textInterface()->characterCount());
+    EXPECT_TRUE(heard.contains("Pearson Chi-Square"));
+    EXPECT_FALSE(heard.contains(QChar(0xfdd0))) << "a screen reader reads the document's text";
+    EXPECT_FALSE(heard.contains(QChar(0xfdd1)));
+    r.hide();
 }
 
 int PdfPages(const QString& path) {
