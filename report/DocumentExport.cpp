@@ -229,7 +229,9 @@ private:
             style += QStringLiteral("background-color:%1;").arg(Css(f.background().color()));
         }
         // Leading blanks of fixed-width numbers are part of the text.
-        return style + QStringLiteral("white-space:pre;");
+        // Blanks kept (the fixed number texts), lines wrapped where a cell is
+        // too narrow for its text.
+        return style + QStringLiteral("white-space:pre-wrap;");
     }
 
     QString Paragraph(const QTextBlock& block) {

@@ -358,7 +358,9 @@ void ReportWindow::ResultsTable1() {
 // frame of the other tables; numbers below zero in red, p-values in blue,
 // every other group on a band.
 void ReportWindow::IntervalTable(const IntervalSection& section) {
-    ReportTable = AppendTable(kIntervalRowCount + 1, 5, {250, 80, 80, 80, 185});
+    // Within the printable width of A4 and Letter with the print margins (and
+    // the RTF copy's text area, 642 pixels): a long method wraps in its cell.
+    ReportTable = AppendTable(kIntervalRowCount + 1, 5, {215, 75, 75, 75, 175});
     const QString level = QString::fromStdString(LevelText(section.levelTenths)) + QLatin1Char('%');
     const QString headers[] = {QStringLiteral("Statistic"), QStringLiteral("Estimate"), QStringLiteral("Lower ") + level,
                                QStringLiteral("Upper ") + level, QStringLiteral("Method")};

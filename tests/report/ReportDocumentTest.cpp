@@ -327,7 +327,7 @@ TEST(ReportDocument, IntervalTableShowsTheSectionOfTheSameComputation) {
     // 0, 5, 3, 12: a zero cell (0.5 added), a negative kappa, p-values.
     ReportFixture f("0", "5", "3", "12");
     QTextTable* t = Tables(f.Build())[3];
-    EXPECT_EQ(ColumnWidths(t), (std::vector<int>{250, 80, 80, 80, 185}));
+    EXPECT_EQ(ColumnWidths(t), (std::vector<int>{215, 75, 75, 75, 175}));
     const char* headers[] = {"Statistic", "Estimate", "Lower 95%", "Upper 95%", "Method"};
     for (int c = 0; c < 5; ++c) {
         const Paragraph p = CellParagraph(t, 0, c);

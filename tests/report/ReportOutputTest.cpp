@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <algorithm>
+#include <cctype>
 
 #include "ReportSupport.h"
 #include "report/DocumentExport.h"
@@ -143,6 +144,36 @@ TEST(ReportPrint, PrintsOneCollatedCopyWithTheThreeTablesOnTheFirstA4Page) {
                           "Relative Risk", "3.3333"}) {
         EXPECT_TRUE(text.contains(s)) << s;
     }
+}
+
+// The interval table fits the page at the widest methods (99 %,
+// Clopper-Pearson): printed, every method reads whole, and the RTF copy's
+// rows end inside its text area (A4 less two margins of 1134 twips).
+TEST(ReportPdf, IntervalTableFitsThePrintableWidth) {
+    ReportFixture f;
+    IntervalOptions widest;
+    widest.levelTenths = 990;
+    widest.proportions = ProportionMethod::ClopperPearson;
+    f.w.mainWindow.IntervalChoicesChanged(widest);
+    f.Build();
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("report.pdf");
+    ASSERT_TRUE(PrintToPdf(f, pdf).printed);
+    const QString text = PdfText(pdf);
+    for (const char* method : {"Clopper-Pearson exact", "Log method (Simel)", "Fleiss-Cohen-Everitt SE",
+                               "Newcombe hybrid score", "conditional MLE, exact", "logit (Mercaldo)"}) {
+        EXPECT_TRUE(text.contains(QString::fromUtf8(method))) << method;
+    }
+    const QByteArray rtf = DocumentRtf(f.Build());
+    int widest_row = 0;
+    for (qsizetype at = rtf.indexOf("\\cellx"); at >= 0; at = rtf.indexOf("\\cellx", at + 1)) {
+        qsizetype end = at + 6;
+        while (end < rtf.size() && std::isdigit(static_cast<unsigned char>(rtf[end]))) ++end;
+        widest_row = std::max(widest_row, rtf.mid(at + 6, end - at - 6).toInt());
+    }
+    EXPECT_GT(widest_row, 0);
+    EXPECT_LE(widest_row, 11906 - 2 * 1134);
+    f.w.mainWindow.IntervalChoicesChanged(IntervalOptions{});
 }
 
 // The darkest-ink rows of a page image: for each pixel row, the longest run
