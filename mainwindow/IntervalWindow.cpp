@@ -5,6 +5,7 @@
 #include "engine/PlotAxis.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -609,8 +610,23 @@ void IntervalWindow::Save(bool svg) {
                                                              : QStringLiteral("PNG image (*.png)"))
                                      : QString();
     if (path.isEmpty()) return;
-    // A name without an extension gets the format's.
-    if (QFileInfo(path).suffix().isEmpty()) path += svg ? QStringLiteral(".svg") : QStringLiteral(".png");
+    // The name's extension says the format ("plot.png" typed in the SVG
+    // dialog is a PNG); a name without one of the two gets the dialog's. The
+    // dialog asked about replacing the name it was given, not the one with an
+    // added extension: that is asked here.
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("png") || suffix == QLatin1String("svg")) {
+        svg = suffix == QLatin1String("svg");
+    } else {
+        path += svg ? QStringLiteral(".svg") : QStringLiteral(".png");
+        if (QFileInfo::exists(path) &&
+            QMessageBox::question(this, windowTitle(),
+                                  QStringLiteral("%1 already exists.\nDo you want to replace it?")
+                                      .arg(QDir::toNativeSeparators(path)),
+                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes) {
+            return;
+        }
+    }
     if (!(svg ? plot->SaveSvg(path) : plot->SavePng(path))) {
         // Say so rather than leave the user believing the plot was saved.
         QMessageBox::warning(this, windowTitle(), QStringLiteral("The plot could not be saved to %1.").arg(path));

@@ -412,6 +412,29 @@ TEST(IntervalWindow, SavesWithTheFormatsExtensionWhenTheNameHasNone) {
     QTest::keyClick(iw->windowHandle(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(dir.filePath("plot.svg")); }, 2000));
     EXPECT_FALSE(QFile::exists(dir.filePath("plot")));
+
+    // "plot" again: plot.png exists, and the dialog asked about "plot" only.
+    const auto size = [&](const char* name) { return QFileInfo(dir.filePath(name)).size(); };
+    QFile stamp(dir.filePath("plot.png"));
+    ASSERT_TRUE(stamp.open(QIODevice::WriteOnly));
+    stamp.write("kept");
+    stamp.close();
+    {
+        ModalAnswer no([](QWidget* box) { ClickButton(box, "&No"); });
+        QTest::mouseClick(iw->savePng, Qt::LeftButton);
+    }
+    EXPECT_EQ(size("plot.png"), 4) << "not replaced without a yes";
+    {
+        ModalAnswer yes([](QWidget* box) { ClickButton(box, "&Yes"); });
+        QTest::mouseClick(iw->savePng, Qt::LeftButton);
+    }
+    EXPECT_FALSE(QImage(dir.filePath("plot.png")).isNull());
+    // The extension says the format, whichever button was used.
+    iw->SetSaveDialog([&](QWidget*, const QString&) { return dir.filePath("chosen.png"); });
+    QTest::mouseClick(iw->saveSvg, Qt::LeftButton);
+    QFile chosen(dir.filePath("chosen.png"));
+    ASSERT_TRUE(chosen.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(chosen.read(8).startsWith("\x89PNG")) << "a PNG, not SVG text under a .png name";
     iw->close();
 }
 
