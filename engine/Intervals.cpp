@@ -593,15 +593,21 @@ void Agreement(Section& s) {
             const Ext kappa = measures::Kappa(s.delta, s.A, s.B, s.C, s.D);
             k.estimate = ToDouble(kappa);
             if (!s.anyMarginZero) {
-                const Ext N = s.N;
-                const Ext pA = s.A / N, pB = s.B / N, pC = s.C / N, pD = s.D / N;
-                const Ext r1 = s.m1 / N, r2 = s.m0 / N, c1 = s.n1 / N, c2 = s.n0 / N;
-                const Ext pe = r1 * c1 + r2 * c2;
-                const Ext q = 1 - kappa;
-                const auto sq = [](Ext v) { return v * v; };
-                const Ext var = (pA * sq(1 - (r1 + c1) * q) + pD * sq(1 - (r2 + c2) * q) +
-                                 q * q * (pB * sq(c1 + r2) + pC * sq(c2 + r1)) - sq(kappa - pe * q)) /
-                                (N * sq(1 - pe));
+                // The Fleiss-Cohen-Everitt variance, multiplied out over the
+                // counts: 4 (B+C) N P / ((A+B)(B+D) + (C+D)(A+C))^4 with P a
+                // sum of non-negative terms (the few negative monomials
+                // gather into squares). Its textbook form subtracts two
+                // numbers near 1 when a table is lopsided (0, 1, 1, 1.2e8),
+                // where it lost every digit of the limits.
+                const Ext A = s.A, B = s.B, C = s.C, D = s.D;
+                const Ext bc = (B - C) * (B - C) + B * C;  // B^2 - BC + C^2
+                const Ext P = A * A * A * (B * D + C * D + D * D) +
+                              A * A * (B * B * D + 4 * B * C * D + 2 * B * D * D + C * C * D + 2 * C * D * D + D * D * D) +
+                              A * (4 * B * B * C * D + B * B * D * D + 4 * B * C * C * D + 4 * B * C * D * D + B * D * D * D +
+                                   C * C * D * D + C * D * D * D) +
+                              A * B * C * bc + B * C * (B + C) * (B - C) * (B - C) + B * C * D * bc;
+                const Ext den = agreementDenominator;
+                const Ext var = 4 * (B + C) * s.N * P / (den * den * den * den);
                 const Ext half = s.z * std::sqrt(std::max<Ext>(var, 0));
                 k.lower = ToDouble(std::max<Ext>(-1, kappa - half));
                 k.upper = ToDouble(std::min<Ext>(1, kappa + half));

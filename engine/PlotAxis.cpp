@@ -1,5 +1,7 @@
 #include "PlotAxis.h"
 
+#include "ResultText.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -35,6 +37,25 @@ bool Plottable(const IntervalRowInfo& info, const IntervalRow& row) {
         if (!std::isfinite(v) || (ratio && !(v > 0))) return false;
     }
     return true;
+}
+
+std::string NotPlottedReason(const IntervalRowInfo& info, const IntervalRow& row) {
+    if (Plottable(info, row)) return "";
+    const bool unknown = std::isnan(row.estimate) || std::isnan(row.lower) || std::isnan(row.upper);
+    if (unknown) {
+        switch (row.note) {
+            case MethodNote::NeedsWholeCounts:
+            case MethodNote::TooLarge:
+            case MethodNote::PairTooLarge:
+            case MethodNote::CountTooLarge:
+            case MethodNote::EvaluationFailed:
+            case MethodNote::NotComputed: return MethodText(info, row.note);
+            default: return "n/a";
+        }
+    }
+    if (std::isinf(row.estimate)) return "an infinite estimate";
+    if (std::isinf(row.lower) || std::isinf(row.upper)) return "an infinite limit";
+    return row.estimate > 0 ? "a limit of 0 on the logarithmic axis" : "an estimate of 0 on the logarithmic axis";
 }
 
 std::pair<int, int> RatioDecades(const IntervalSection& section) {

@@ -23,6 +23,11 @@ const char* PlotAxisName(PlotAxis axis);  // "proportion", "ratio", "difference"
 // A drawable row: the estimate and both limits finite, and on the ratio axis
 // above 0 (whose logarithm is minus infinity).
 bool Plottable(const IntervalRowInfo& info, const IntervalRow& row);
+// Why a row is not drawn: its method note where that says it ("needs whole
+// counts", "N above 2147483647"), else "n/a", "an infinite estimate", "an
+// infinite limit", "an estimate of 0 on the logarithmic axis" or "a limit of
+// 0 on the logarithmic axis"; "" for a row that is drawn.
+std::string NotPlottedReason(const IntervalRowInfo& info, const IntervalRow& row);
 
 // Whole decades from the lowest drawable ratio limit to the highest, 10^0
 // always among them: {low, high} with low < high.

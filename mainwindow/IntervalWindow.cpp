@@ -149,9 +149,17 @@ double ForestPlot::RatioX(double ratio, const QSize& size) const {
 }
 
 QString ForestPlot::Footnote() const {
-    const QStringList out = LeftOut();
+    if (!section_) return QStringLiteral("Every row is shown.");
+    QStringList out;
+    for (Axis axis : {Axis::Proportion, Axis::Ratio, Axis::Difference}) {
+        for (int r : RowsOn(axis)) {
+            const std::string why = NotPlottedReason(kIntervalRows[static_cast<std::size_t>(r)],
+                                                     section_->rows[static_cast<std::size_t>(r)]);
+            if (!why.empty()) out << QStringLiteral("%1 (%2)").arg(Label(r), QString::fromStdString(why));
+        }
+    }
     return out.isEmpty() ? QStringLiteral("Every row is shown.")
-                         : QStringLiteral("Left out (no finite interval): %1.").arg(out.join(QStringLiteral(", ")));
+                         : QStringLiteral("Left out: %1.").arg(out.join(QStringLiteral(", ")));
 }
 
 QStringList ForestPlot::LeftOut() const {

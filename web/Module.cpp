@@ -178,6 +178,12 @@ EMSCRIPTEN_KEEPALIVE const char* quorvane_plot(double left, double right, double
                 Plottable(kIntervalRows[i], g_section->rows[i]) ? "true" : "false";
         }
         rows.Close();
+        JsonObject reasons(o.Key("not_plotted"));
+        for (std::size_t i = 0; i < kIntervalRows.size(); ++i) {
+            const std::string why = NotPlottedReason(kIntervalRows[i], g_section->rows[i]);
+            if (!why.empty()) reasons.String(kIntervalRows[i].key, why);
+        }
+        reasons.Close();
     }
     const auto [low, high] = RatioDecades(*g_section);
     AppendJsonNumber(o.Key("low"), low);

@@ -488,6 +488,23 @@ TEST(ForestPlot, RatioPanelIsLogarithmic) {
 
 // A long "left out" footnote wraps within the plot: every row it names is
 // in the saved SVG, the last one with its full stop.
+// The footnote gives each row left out its own reason.
+TEST(ForestPlot, SaysWhyEachRowIsLeftOut) {
+    ForestPlot plot;
+    IntervalOptions exact;
+    exact.proportions = ProportionMethod::ClopperPearson;
+    plot.SetSection(ComputeIntervals(2.5, 1, 1, 3, exact));
+    EXPECT_TRUE(plot.Footnote().contains("Sensitivity (TPR) (needs whole counts)")) << plot.Footnote().toStdString();
+    plot.SetSection(ComputeIntervals(0, 5, 3, 12));
+    const QString footnote = plot.Footnote();
+    EXPECT_TRUE(footnote.startsWith("Left out: ")) << footnote.toStdString();
+    EXPECT_TRUE(footnote.contains("Odds Ratio (conditional MLE) (an estimate of 0 on the logarithmic axis)"))
+        << footnote.toStdString();
+    EXPECT_FALSE(footnote.contains("Sensitivity (TPR)")) << "drawn: 0 has its place on a proportion axis";
+    plot.SetSection(ComputeIntervals(10, 0, 3, 12));
+    EXPECT_TRUE(plot.Footnote().contains("(an infinite estimate)")) << plot.Footnote().toStdString();
+}
+
 TEST(ForestPlot, WrapsItsFootnote) {
     ForestPlot plot;
     plot.resize(640, 360);
@@ -509,7 +526,7 @@ TEST(ForestPlot, WrapsItsFootnote) {
     for (auto it = element.globalMatch(text); it.hasNext();) lines << it.next().captured(1);
     const auto first = std::find_if(lines.begin(), lines.end(), [](const QString& l) { return l.startsWith("Left out"); });
     ASSERT_NE(first, lines.end());
-    const QString end = out.back() + ".";
+    const QString end = plot.Footnote().right(12);
     EXPECT_FALSE(first->endsWith(end)) << first->toStdString();
     EXPECT_TRUE(std::any_of(first + 1, lines.end(), [&](const QString& l) { return l.endsWith(end); }));
     QString joined;

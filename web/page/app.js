@@ -238,7 +238,7 @@ function drawPlot(r) {
         described.push(`${row.label.trim()} ${v.texts.estimate.trim()} [${v.texts.lower.trim()}, ${v.texts.upper.trim()}]`);
       } else if (v) {
         svg.push(`<text x="${left}" y="${mid + 4}" fill="#555">${esc(v.texts.estimate.trim())}: not shown</text>`);
-        leftOut.push(`${row.label.trim()} (${v.method})`);
+        leftOut.push(`${row.label.trim()} (${plot.not_plotted[row.key]})`);
       }
       rowTop += rowHeight;
     }
@@ -259,7 +259,7 @@ function drawPlot(r) {
     ` font-family="Calibri, Carlito, 'Liberation Sans', Arial, sans-serif" font-size="13">` +
     `<rect width="${width}" height="${height}" fill="#fff"/>${svg.join('')}</svg>`;
   $('plot-caption').textContent = `Forest plot of ${state.counts.join(', ')}: ${described.join('; ')}.` +
-    (leftOut.length ? ` Not drawn (no finite interval or a limit of 0): ${leftOut.join(', ')}.` : '');
+    (leftOut.length ? ` Left out: ${leftOut.join(', ')}.` : '');
 }
 
 // ---------------------------------------------------------------------------

@@ -70,6 +70,9 @@ TABLES = [
     # one capped at 16384 (here the exact limits are 3.23e-6 and 10862).
     ("tiny_lower_limit_1_226_758_22", 1, 226, 758, 22),
     ("large_upper_limit_562_51_2_235", 562, 51, 2, 235),
+    # Lopsided: chance agreement within 2e-8 of 1, where the textbook form of
+    # kappa's variance loses every digit.
+    ("lopsided_0_1_1_123429959", 0, 1, 1, 123429959),
 ]
 
 NAN = None
