@@ -129,6 +129,11 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
 
 QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (role == Qt::BackgroundRole || role == Qt::ForegroundRole) return {};  // header look
+    if (role == Qt::ToolTipRole && orientation == Qt::Vertical) {
+        // A label cut where its grid gives a wide number its room.
+        const QVariant shown = headerData(section, orientation, Qt::DisplayRole);
+        return shown.isValid() && !shown.toString().trimmed().isEmpty() ? QVariant(shown.toString().trimmed()) : QVariant();
+    }
     if (role == Qt::AccessibleTextRole) {
         // A row label without the blank the design ends it with.
         const QVariant shown = headerData(section, orientation, Qt::DisplayRole);

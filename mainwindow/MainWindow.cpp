@@ -144,24 +144,24 @@ MainWindow::MainWindow(QWidget* parent)
     const QFont codeFont = WindowFont(QStringLiteral("MS Sans Serif"), 19, true);
     const QFont letterFont = WindowFont(QStringLiteral("Arial"), 21, true);
 
-    tablePanel = new QFrame(design);
-    tablePanel->setGeometry(0, 0, 985, 655);
-    tablePanel->setFrameStyle(QFrame::NoFrame);
-    tablePanel->setAutoFillBackground(true);
-    QPalette p1 = tablePanel->palette();
+    designPanel = new QFrame(design);
+    designPanel->setGeometry(0, 0, 985, 655);
+    designPanel->setFrameStyle(QFrame::NoFrame);
+    designPanel->setAutoFillBackground(true);
+    QPalette p1 = designPanel->palette();
     p1.setColor(QPalette::Window, white);
-    tablePanel->setPalette(p1);
+    designPanel->setPalette(p1);
 
-    resultsPanel = new QFrame(tablePanel);
-    resultsPanel->setGeometry(2, 3, 983, 257);
-    resultsPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    resultsPanel->setLineWidth(3);
-    resultsPanel->setAutoFillBackground(true);
-    QPalette p2 = resultsPanel->palette();
+    tablePanel = new QFrame(designPanel);
+    tablePanel->setGeometry(2, 3, 983, 257);
+    tablePanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    tablePanel->setLineWidth(3);
+    tablePanel->setAutoFillBackground(true);
+    QPalette p2 = tablePanel->palette();
     p2.setColor(QPalette::Window, grey);
-    resultsPanel->setPalette(p2);
+    tablePanel->setPalette(p2);
 
-    QWidget* const P = resultsPanel;
+    QWidget* const P = tablePanel;
     // Typed text may be in any script: the count entries keep font fallback.
     QFont countFont = Calibri(16);
     countFont.setStyleStrategy(QFont::PreferDefault);
@@ -229,15 +229,17 @@ MainWindow::MainWindow(QWidget* parent)
 
     coefficientGrid = new ResultGrid(kCoefficientColumns, kCoefficientRows, {"Value", "Probability"},
                          RowLabels(Grid::Coefficients, kCoefficientRows), {280, 99, 100},
-                         RowHeights(Grid::Coefficients, kCoefficientRows, 24), tablePanel);
+                         RowHeights(Grid::Coefficients, kCoefficientRows, 24), designPanel);
     coefficientGrid->setGeometry(6, 268, 485, 380);
     decisionGrid = new ResultGrid(kDecisionColumns, kDecisionRows, {"Value"}, RowLabels(Grid::Decisions, kDecisionRows),
-                         {370, 104}, RowHeights(Grid::Decisions, kDecisionRows, 22), tablePanel);
+                         {370, 104}, RowHeights(Grid::Decisions, kDecisionRows, 22), designPanel);
     decisionGrid->setGeometry(498, 268, 480, 380);
+    for (ResultGrid* grid : {coefficientGrid, decisionGrid}) grid->SetLabelsYield(true);
 
     zeroCellWarning = MakeLabel(P, {355, 213, 50, 18}, " Cell = 0 ",
                         {Calibri(15, true), white, red, Qt::AlignCenter});
     zeroCellWarning->hide();
+    zeroCellFont_ = zeroCellWarning->font();
     expectedLowWarning = MakeLabel(P, {9, 204, 239, 37},
                         "WARNING! One or more cells have expected frequencies < 3",
                         {Calibri(15, true), white, red, centred, true});
@@ -567,18 +569,19 @@ void MainWindow::CloseMainWindow() { close(); }
 void MainWindow::SetLabelVisible(Label label, bool visible) { LabelControl(label)->setVisible(visible); }
 
 void MainWindow::SetZeroCellWarningText(std::string_view caption) {
-    // It grows to the right, left and top staying, as far as the B+D box;
-    // a caption longer than that room takes two lines, so that the box
-    // covers none of it.
+    // It grows to the right, left and top staying, as far as the B+D box; a
+    // caption longer than that room is set smaller rather than wrapped (a
+    // second line would hang below the panel).
     zeroCellWarning->setText(ToQString(caption));
     // A screen reader hears which cell, not only that there is a warning.
     zeroCellWarning->setAccessibleDescription(zeroCellWarning->text().simplified());
     zeroCellWarning->setWordWrap(false);
+    zeroCellWarning->setFont(zeroCellFont_);
     zeroCellWarning->adjustSize();
     const int room = marginBD->x() - zeroCellWarning->x() - 1;
     if (zeroCellWarning->width() > room) {
-        zeroCellWarning->setWordWrap(true);
-        zeroCellWarning->resize(room, zeroCellWarning->heightForWidth(room));
+        zeroCellWarning->setFont(FittedFont(zeroCellFont_, zeroCellWarning->text(), room - 4, 9));
+        zeroCellWarning->resize(room, zeroCellWarning->height());
     }
 }
 

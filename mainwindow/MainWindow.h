@@ -97,7 +97,7 @@ public:
     ResultGrid* GridControl(Grid grid) const { return grid == Grid::Coefficients ? coefficientGrid : decisionGrid; }
 
     // Controls. For whoever compares with the original layout, its names:
-    // tablePanel Panel1, resultsPanel Panel2; countA..countD Edit1..Edit4;
+    // designPanel Panel1 (the window's background), tablePanel Panel2 (the counts); countA..countD Edit1..Edit4;
     // marginAC, marginBD, marginAB, marginCD, totalN Edit26..Edit30;
     // expectedA..expectedD Edit32..Edit35; coefficientGrid rg1, decisionGrid
     // rg2; zeroCellWarning Label22, instruction Label53, expectedLowWarning
@@ -109,8 +109,8 @@ public:
     // columnAbsentCaption Label37, truePositiveCaption..falseNegativeCaption
     // Label54..Label57, totalNCaption Label59, marginalsCaption Label8,
     // expectedLeftCaption Label58, expectedRightCaption Label9.
+    QFrame* designPanel;
     QFrame* tablePanel;
-    QFrame* resultsPanel;
     QLineEdit *countA, *countB, *countC, *countD;
     QLabel *variable1Caption, *cellALetter, *cellBLetter, *cellCLetter, *cellDLetter, *rowYesCaption, *rowNoCaption, *variable2Caption;
     QLabel *rowPresentCaption, *rowAbsentCaption, *columnCode1, *columnCode0, *rowCode1, *rowCode0, *columnYesCaption;
@@ -167,6 +167,7 @@ private:
     int helpWatchMs_ = 3000;
     QString startDir_;
     QString helpPath_;
+    QFont zeroCellFont_;  // the zero-cell warning's design font
     QStringList helpFallbacks_;
 };
 

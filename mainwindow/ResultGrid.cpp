@@ -1,5 +1,6 @@
 #include "ResultGrid.h"
 
+#include <QScrollBar>
 #include <QAbstractButton>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -208,6 +209,23 @@ void ResultGrid::FitColumn(int section) {
     fitting_ = true;
     setColumnWidth(section, width);
     fitting_ = false;
+    YieldLabels();
+}
+
+void ResultGrid::SetLabelsYield(bool yield) {
+    labelsYield_ = yield;
+    chosenLabelWidth_ = verticalHeader()->width();
+    setHorizontalScrollBarPolicy(yield ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    YieldLabels();
+}
+
+void ResultGrid::YieldLabels() {
+    if (!labelsYield_) return;
+    int columns = 0;
+    for (int c = 0; c < model_->GridColumns() - 1; ++c) columns += columnWidth(c);
+    const int room = width() - 2 * frameWidth() -
+                     (verticalScrollBar()->isVisible() ? verticalScrollBar()->width() : 0) - columns;
+    verticalHeader()->setFixedWidth(std::clamp(room, 40, chosenLabelWidth_));
 }
 
 int ResultGrid::GridColumnWidth(int column) const {

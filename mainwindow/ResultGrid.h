@@ -33,6 +33,10 @@ public:
     // widens its column (never below the width it had, by design or by the
     // user's dragging). The font a cell is drawn in:
     QFont CellFont(int column, int row) const;
+    // A grid of fixed size (the main window's): a widened column takes its
+    // room from the label column rather than scroll, so that no scroll bar
+    // covers a row; a label then cut reads whole in its tooltip.
+    void SetLabelsYield(bool yield);
     static constexpr int kSmallestCellPixels = 10;
     static constexpr int kTextMargin = 4;  // each side: the style's item text margin and a pixel
 
@@ -51,6 +55,9 @@ private:
     std::vector<int> chosenWidths_;
     std::vector<int> fittedWidths_;
     bool fitting_ = false;
+    bool labelsYield_ = false;
+    int chosenLabelWidth_ = 0;
+    void YieldLabels();
     // Texts of digits and signs up to this many characters fit any column at
     // the smallest size: they need no measuring.
     int safeCharacters_ = 0;

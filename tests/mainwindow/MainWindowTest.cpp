@@ -38,7 +38,7 @@ struct ControlCase {
 
 QWidget* Find(MainWindow& f, const char* name) {
     const std::pair<const char*, QWidget*> all[] = {
-        {"tablePanel", f.tablePanel},   {"resultsPanel", f.resultsPanel},   {"countA", f.countA},     {"countB", f.countB},
+        {"designPanel", f.designPanel},   {"tablePanel", f.tablePanel},   {"countA", f.countA},     {"countB", f.countB},
         {"countC", f.countC},     {"countD", f.countD},     {"variable1Caption", f.variable1Caption},   {"cellALetter", f.cellALetter},
         {"cellBLetter", f.cellBLetter},   {"cellCLetter", f.cellCLetter},   {"cellDLetter", f.cellDLetter},   {"rowYesCaption", f.rowYesCaption},
         {"rowNoCaption", f.rowNoCaption},   {"variable2Caption", f.variable2Caption}, {"rowPresentCaption", f.rowPresentCaption}, {"rowAbsentCaption", f.rowAbsentCaption},
@@ -65,8 +65,8 @@ QString PlainText(QWidget* w) {
 
 TEST(MainWindow, ControlsStandWhereTheDesignPutsThem) {
     const ControlCase cases[] = {
-        {"tablePanel", {0, 0, 985, 655}, nullptr},
-        {"resultsPanel", {2, 3, 983, 257}, nullptr},
+        {"designPanel", {0, 0, 985, 655}, nullptr},
+        {"tablePanel", {2, 3, 983, 257}, nullptr},
         {"variable1Caption", {285, 14, 270, 19}, " VARIABLE 1 (Actual/Disease/Outcome) "},
         {"columnCode1", {310, 39, 12, 24}, "1"},
         {"columnCode0", {521, 38, 12, 24}, "0"},
@@ -204,7 +204,8 @@ TEST(MainWindow, ZeroCellLabelShowsItsWholeCaptionFromTheSamePlace) {
         {{"0", "5", "3", "12"}, " !! WARNING !! Cell A = 0 "},
         {{"10", "0", "3", "12"}, " !! WARNING !!  Cell B = 0 "},
         {{"10", "5", "0", "12"}, " !! WARNING !!  Cell C = 0 "},
-        {{"10", "5", "3", "0"}, " !! WARNING !!  Cell D = 0 "}};
+        {{"10", "5", "3", "0"}, " !! WARNING !!  Cell D = 0 "},
+        {{"10", "0", "0", "12"}, " !! WARNING !!  Cell C = 0 "}};
     for (const auto& [counts, caption] : cases) {
         TypeCounts(w.mainWindow, counts[0], counts[1], counts[2], counts[3]);
         QTest::mouseClick(w.mainWindow.Compute, Qt::LeftButton);
@@ -214,13 +215,11 @@ TEST(MainWindow, ZeroCellLabelShowsItsWholeCaptionFromTheSamePlace) {
         EXPECT_EQ(l->text(), caption);
         EXPECT_EQ(l->pos(), QPoint(355, 213));
         EXPECT_FALSE(l->geometry().intersects(w.mainWindow.marginBD->geometry())) << "the B+D box covers none of it";
-        // The whole caption fits: on one line, or wrapped within its height.
-        if (l->wordWrap()) {
-            EXPECT_LE(l->heightForWidth(l->width()), l->height());
-        } else {
-            EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text()));
-        }
-        EXPECT_LE(l->geometry().bottom(), w.mainWindow.resultsPanel->height()) << "within the entry panel";
+        // The whole caption fits on one line (smaller where it must): a
+        // second line would hang below the panel.
+        EXPECT_FALSE(l->wordWrap());
+        EXPECT_GE(l->width(), QFontMetrics(l->font()).horizontalAdvance(l->text()));
+        EXPECT_LE(l->geometry().bottom(), 213 + 18) << "within the entry panel, at its design height";
     }
 }
 
@@ -251,12 +250,26 @@ TEST(MainWindow, NumbersWiderThanTheirBoxesAreShownWhole) {
     const QModelIndex pearson = m->index(0, 0);  // cell (1, 1)
     EXPECT_EQ(m->data(pearson, Qt::ToolTipRole).toString(), "1999999994.0000");
     // A number too wide for its column even in the smallest font widens the
-    // column, which the grid's scroll bar reaches.
+    // column, taking the room from the labels: no scroll bar covers a row,
+    // every row is in view and the value is whole.
     QCoreApplication::processEvents();
     EXPECT_EQ(f.decisionGrid->Model()->CellText(1, 16), "1000000000000000000.0000") << "the odds ratio";
-    const int viewport = f.decisionGrid->viewport()->width();
-    EXPECT_GT(f.decisionGrid->GridColumnWidth(1), viewport);
-    EXPECT_GE(f.decisionGrid->horizontalScrollBar()->maximum(), f.decisionGrid->GridColumnWidth(1) - viewport);
+    ResultGrid* decisions = f.decisionGrid;
+    EXPECT_FALSE(decisions->horizontalScrollBar()->isVisible());
+    EXPECT_LE(decisions->GridColumnWidth(1), decisions->viewport()->width());
+    EXPECT_LE(QFontMetrics(decisions->CellFont(1, 16)).horizontalAdvance(decisions->Model()->CellText(1, 16)),
+              decisions->GridColumnWidth(1) - 2 * ResultGrid::kTextMargin);
+    EXPECT_LT(decisions->GridColumnWidth(0), 370) << "the labels gave their room";
+    EXPECT_LE(decisions->rowViewportPosition(kDecisionRows - 2) + decisions->rowHeight(kDecisionRows - 2),
+              decisions->viewport()->height())
+        << "the relative risk's row in view";
+    // Back to a table whose numbers fit: the labels have their room again.
+    TypeCounts(f, "10", "5", "3", "12");
+    QTest::mouseClick(f.Compute, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(decisions->GridColumnWidth(0), 370);
+    TypeCounts(f, "1e9", "1", "1", "1e9");
+    QTest::mouseClick(f.Compute, Qt::LeftButton);
     // Drawn whole in its cell, in a smaller font.
     const QFont drawn = f.coefficientGrid->CellFont(1, 1);
     EXPECT_LT(drawn.pixelSize(), f.coefficientGrid->font().pixelSize());
@@ -850,7 +863,7 @@ TEST(MainWindow, ResizingMovesNothingAndCannotHideControls) {
     w.ShowMain();
     w.mainWindow.resize(1400, 900);
     EXPECT_EQ(w.mainWindow.decisionGrid->geometry(), QRect(498, 268, 480, 380));
-    EXPECT_EQ(w.mainWindow.resultsPanel->geometry(), QRect(2, 3, 983, 257));
+    EXPECT_EQ(w.mainWindow.tablePanel->geometry(), QRect(2, 3, 983, 257));
     w.mainWindow.resize(500, 300);
     EXPECT_EQ(w.mainWindow.size(), QSize(984, 656)) << "Compute and the grids stay reachable";
     w.reportWindow.resize(400, 300);
