@@ -243,6 +243,11 @@ TEST(MainWindow, NumbersWiderThanTheirBoxesAreShownWhole) {
     QTest::mouseClick(f.Compute, Qt::LeftButton);
     EXPECT_EQ(f.marginAC->font().pixelSize(), 15);
     EXPECT_EQ(f.marginAC->toolTip(), "13");
+    // A number narrower than its cell: the blanks that place it are the
+    // layout's, not the value's.
+    ASSERT_EQ(f.coefficientGrid->Model()->CellText(1, 1), "   6.6516");
+    EXPECT_EQ(f.coefficientGrid->Model()->data(f.coefficientGrid->Model()->index(0, 0), Qt::ToolTipRole).toString(),
+              "6.6516");
 
     TypeCounts(f, "1e9", "1", "1", "1e9");
     QTest::mouseClick(f.Compute, Qt::LeftButton);

@@ -107,6 +107,24 @@ TEST(ReportDocument, HasTheDateTitleAndThreeTablesInOrder) {
     }
 }
 
+// A level with a decimal is stated whole in the heading and the limits'
+// headers (97.5 %, not 97 %).
+TEST(ReportDocument, IntervalHeadingStatesAFractionalLevelWhole) {
+    ReportFixture f;
+    IntervalOptions options;
+    options.levelTenths = 975;
+    f.w.mainWindow.IntervalChoicesChanged(options);
+    const auto items = TopLevelItems(f.Build());
+    ASSERT_GE(items.size(), 15u);
+    ExpectParagraph(items[13], "Interval Estimates and Exact Tests (97.5% confidence)", rs::TextStyle::TableHeading,
+                    rs::ParagraphStyle::Left);
+    QTextTable* const* table = std::get_if<QTextTable*>(&items[14]);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(CellParagraph(*table, 0, 2).text, "Lower 97.5%");
+    EXPECT_EQ(CellParagraph(*table, 0, 3).text, "Upper 97.5%");
+    f.w.mainWindow.IntervalChoicesChanged(IntervalOptions{});
+}
+
 TEST(ReportDocument, FrequencyTablesCopyTheEntriesVerbatim) {
     // Unequal row and column totals, so that a swapped margin shows.
     ReportFixture f("10", "5", "3", "20");
