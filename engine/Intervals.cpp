@@ -790,26 +790,26 @@ void AtPrevalence(Section& s) {
     const Ext a = s.A + add, b = s.B + add, c = s.C + add, d = s.D + add;
     const Ext n1 = s.n1 + 2 * add, n0 = s.n0 + 2 * add;
     const MethodNote note = adjusted ? MethodNote::AdjustedLogit : MethodNote::None;
-    // A probability num / (num + other) with its logit interval: the limits
-    // 1 / (1 + e^-(logit -+ half)), from e^-logit and e^half (two
-    // exponentials for both limits).
-    const auto predictive = [&](Ext num, Ext other, Ext expMinusLogit, Ext variance) {
+    const auto expit = [](Ext x) { return ToDouble(1 / (1 + std::exp(-x))); };
+    // A probability num / (num + other) with its logit interval, the logit
+    // worked out from the (possibly adjusted) counts.
+    const auto predictive = [&](Ext num, Ext other, Ext logit, Ext variance) {
         if (num + other == 0) return Estimate{};
         Estimate e{ToDouble(num / (num + other))};
-        const Ext spread = std::exp(s.z * std::sqrt(variance));
-        e.lower = std::min(e.estimate, ToDouble(1 / (1 + expMinusLogit * spread)));
-        e.upper = std::max(e.estimate, ToDouble(1 / (1 + expMinusLogit / spread)));
+        const Ext half = s.z * std::sqrt(variance);
+        e.lower = std::min(e.estimate, expit(logit - half));
+        e.upper = std::max(e.estimate, expit(logit + half));
         return e;
     };
-    // Se p against (1 - Sp) q, as A/n1 p against B/n0 q: e^-logit is their
-    // inverse ratio, worked out from the (possibly adjusted) counts.
-    const Ext ppvOdds = (a * n0 * p) / (b * n1 * q);
-    const Estimate ppv = predictive(s.A / s.n1 * p, s.B / s.n0 * q, 1 / ppvOdds, c / (a * n1) + d / (b * n0));
-    // Sp q against (1 - Se) p; 1 - NPV is the same interval from the other side.
-    const Ext npvOdds = (d * n1 * q) / (c * n0 * p);
+    // Se p against (1 - Sp) q, as A/n1 p against B/n0 q.
+    const Ext ppvLogit = std::log((a / n1) * p) - std::log((b / n0) * q);
+    const Estimate ppv = predictive(s.A / s.n1 * p, s.B / s.n0 * q, ppvLogit, c / (a * n1) + d / (b * n0));
+    // Sp q against (1 - Se) p.
+    const Ext npvLogit = std::log((d / n0) * q) - std::log((c / n1) * p);
     const Ext npvVariance = a / (c * n1) + b / (d * n0);
-    const Estimate npv = predictive(s.D / s.n0 * q, s.C / s.n1 * p, 1 / npvOdds, npvVariance);
-    const Estimate negative = predictive(s.C / s.n1 * p, s.D / s.n0 * q, npvOdds, npvVariance);
+    const Estimate npv = predictive(s.D / s.n0 * q, s.C / s.n1 * p, npvLogit, npvVariance);
+    // 1 - NPV: the same interval from the other side, without cancellation.
+    const Estimate negative = predictive(s.C / s.n1 * p, s.D / s.n0 * q, -npvLogit, npvVariance);
     s.Set(kPpv, ppv, note);
     s.Set(kNpv, npv, note);
     s.Set(kNegative, negative, note);
