@@ -65,11 +65,30 @@ void CheckNumberText(const std::string& where, const std::string& text, int widt
     Fail("not a fixed-format number in " + where, text);
 }
 
+// A text of the interval section: a word, the row's fixed form, or the
+// exponent form with four significant digits ("9.200e-6", "1.000e+18") that
+// stands for a value that is not zero and has too few digits in the fixed
+// form, or too many for double precision. A value that is not zero never
+// reads as zero.
+void CheckSectionText(const std::string& where, const std::string& text, int width, double value) {
+    static const std::regex section(R"(^ *-?[1-9]\.[0-9]{3}e[+-]?[0-9]+$)");
+    if (IsWord(text)) return;
+    if (std::regex_match(text, section)) {
+        if (static_cast<int>(text.size()) < width) Fail("narrower than its width in " + where, text);
+        const double back = std::strtod(text.c_str(), nullptr);  // (stod refuses a subnormal)
+        if (!(std::fabs(back - value) <= 5e-4 * std::fabs(value) || std::fabs(value) < 1e-300)) Fail("exponent text far from its value in " + where, text);
+        return;
+    }
+    CheckNumberText(where, text, width);
+    if (value != 0 && std::strtod(text.c_str(), nullptr) == 0) Fail("a value that is not zero reads as zero in " + where, text);
+}
+
 // Whether the counts were read and shown as margins (then, without a
 // warning, the table was accepted).
 bool MarginsShown(const std::vector<std::string>& log) {
     for (const std::string& line : log) {
-        if (line.rfind("entry totalN=", 0) == 0) return true;
+        // (Counts that could not be read empty the margins: "entry totalN=".)
+        if (line.rfind("entry totalN=", 0) == 0 && line.size() > std::string("entry totalN=").size()) return true;
     }
     return false;
 }
@@ -117,7 +136,7 @@ Outcome RunCompute(Harness& h, const std::vector<std::string>& f) {
             const double values[] = {row.estimate, row.lower, row.upper};
             for (int c = 0; c < 3; ++c) {
                 const std::string text = IntervalText(info, values[c], c > 0).String();
-                CheckNumberText(std::string("interval ") + info.key, text, info.width);
+                CheckSectionText(std::string("interval ") + info.key, text, info.width, values[c]);
                 if (!IsWord(text) && !std::isfinite(values[c])) Fail("a number text for no number", info.key);
             }
             if (info.kind == IntervalKind::Proportion && std::isfinite(row.estimate) &&
@@ -135,7 +154,7 @@ Outcome RunCompute(Harness& h, const std::vector<std::string>& f) {
     // leaves no result of an earlier table: it wrote (or cleared) every cell.
     std::set<std::string> prefixes;
     for (const std::string& line : log) prefixes.insert(line.substr(0, line.find('=') + 1));
-    const bool marginsShown = prefixes.count("entry totalN=") != 0;  // the counts were read
+    const bool marginsShown = MarginsShown(log);  // the counts were read
     if (!o.warned && marginsShown) {
         for (int row = 1; row <= 16; ++row) {
             for (int column = 1; column <= 2; ++column) {
