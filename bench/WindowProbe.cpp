@@ -90,13 +90,26 @@ long PeakRssKb() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // With QUORVANE_PHASES set, the time each start-up phase took, on
+    // standard error: what delays the first paint.
+    const bool phases = qEnvironmentVariableIsSet("QUORVANE_PHASES");
+    auto last = std::chrono::steady_clock::now();
+    const auto phase = [&](const char* name) {
+        const auto now = std::chrono::steady_clock::now();
+        if (phases) std::fprintf(stderr, "%s %.2f ms\n", name, std::chrono::duration<double, std::milli>(now - last).count());
+        last = now;
+    };
     QApplication app(argc, argv);
+    phase("application");
 #ifndef QUORVANE_BARE_WINDOW
     quorvane::InstallFontSubstitutes();
+    phase("fonts");
     quorvane::AppWindows windows;
+    phase("windows");
     FirstPaint firstPaint(&windows.mainWindow);
     app.installEventFilter(&firstPaint);
     windows.ShowMain();
+    phase("show");
 #else
     QWidget window;
     window.resize(984, 656);
@@ -106,6 +119,7 @@ int main(int argc, char** argv) {
     window.show();
 #endif
     QApplication::exec();
+    phase("first paint");
     app.removeEventFilter(&firstPaint);
     std::printf("peak_rss_kb %ld\n", PeakRssKb());
 
