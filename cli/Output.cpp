@@ -224,6 +224,9 @@ void AppendJsonReport(std::string& out, const TableResult& r, const JsonRowExtra
         AppendJsonNumber(o.Key("prevalence"), extras.intervals.prevalence / 100.0);
     }
     o.Key("ratio_half_added") += !r.intervals ? "null" : r.intervals->halfAdded ? "true" : "false";
+    // The lines the window and report show beside the section.
+    o.String("stopped_note", StoppedEarlyNote(r));
+    o.String("prevalence_line", r.intervals ? PrevalenceLine(*r.intervals) : std::string());
     if (!r.intervals) {
         o.Key("intervals") += "null";
     } else {

@@ -388,12 +388,16 @@ namespace {
 // A per cent as typed, in units of 10^-decimals per cent: blanks and a
 // per-cent sign allowed, at most `decimals` decimals, at most three whole
 // digits.
-std::optional<int> ParsePerCent(std::string_view text, std::size_t decimals) {
+std::string_view TrimBlanks(std::string_view text) {
     const auto blank = [](char c) { return c == ' ' || c == '\t'; };
     while (!text.empty() && blank(text.front())) text.remove_prefix(1);
     while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-    if (!text.empty() && text.back() == '%') text.remove_suffix(1);
-    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+std::optional<int> ParsePerCent(std::string_view text, std::size_t decimals) {
+    text = TrimBlanks(text);
+    if (!text.empty() && text.back() == '%') text = TrimBlanks(text.substr(0, text.size() - 1));
     const std::size_t point = text.find('.');
     const std::string_view whole = text.substr(0, point);
     const std::string_view fraction = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
@@ -431,10 +435,7 @@ std::optional<int> ParseLevel(std::string_view text) {
 }
 
 std::optional<int> ParsePrevalence(std::string_view text) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-    std::string lower(text);
+    std::string lower(TrimBlanks(text));
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
     if (lower == "study") return kStudyPrevalence;
     const std::optional<int> hundredths = ParsePerCent(text, 2);
@@ -489,6 +490,7 @@ public:
         : out_(out), options_(options), Ad(Ad), Bd(Bd), Cd(Cd), Dd(Dd) {
         out.levelTenths = options.levelTenths;
         out.proportions = options.proportions;
+        out.prevalence = options.prevalence;
     }
 
     void Set(std::size_t row, const Estimate& e, MethodNote note = MethodNote::None) {
@@ -773,7 +775,6 @@ void AtPrevalence(Section& s) {
     constexpr std::size_t kPpv = IntervalIndex("ppv_at_prevalence"), kNpv = IntervalIndex("npv_at_prevalence"),
                           kNegative = IntervalIndex("post_test_negative");
     if (!s.AnyWanted(kPpv, kNpv, kNegative)) return;
-    s.out_.prevalence = s.options_.prevalence;
     if (s.n1 == 0 || s.n0 == 0) {  // no sensitivity or no specificity
         s.Set(kPpv, {});
         s.Set(kNpv, {});

@@ -31,9 +31,12 @@ CellText Number(double v, NumberLayout layout, const char* suffix = "") {
 // "-1.635e-198", "1.000e+18", padded to the row's width. Zero stays
 // "0.0000": a limit or estimate that is not zero never reads as zero.
 void SectionDigits(FixedChars& out, double value, int width, int decimals) {
+    // Fewer than two digits below 10^(1 - decimals) (less half a unit of the
+    // second, which rounds up to it); more than 16 from 10^(16 - decimals).
     const double magnitude = std::fabs(value);
-    const bool tooSmall = value != 0 && magnitude < std::pow(10.0, 1 - decimals) * (1 - 0.5e-2);
-    const bool tooLarge = magnitude >= std::pow(10.0, 16 - decimals);
+    const auto power = static_cast<double>(kPowersOfTen[static_cast<std::size_t>(decimals - 1)]);
+    const bool tooSmall = value != 0 && magnitude < (1 - 0.5e-2) / power;
+    const bool tooLarge = magnitude >= static_cast<double>(kPowersOfTen[static_cast<std::size_t>(16 - decimals)]);
     if (!tooSmall && !tooLarge) {
         FixedDigits(out, value, width, decimals);
         return;

@@ -330,12 +330,11 @@ void ReportWindow::ResultsTable1() {
     };
     // The probability column holds the coefficient grid's first block, down
     // to its first blank row.
-    const auto inFirstBlock = [](std::size_t index) {
-        for (std::size_t i = 0; i <= index; ++i) {
-            if (kGridRows[i].grid != Grid::Coefficients || (i > 0 && kGridRows[i].before.label != nullptr)) return false;
-        }
-        return true;
-    };
+    std::size_t firstBlock = 0;
+    while (firstBlock < kGridRows.size() && kGridRows[firstBlock].grid == Grid::Coefficients &&
+           (firstBlock == 0 || kGridRows[firstBlock].before.label == nullptr)) {
+        ++firstBlock;
+    }
     for (int tableRow = 1; tableRow <= static_cast<int>(kGridRowCount); ++tableRow) {
         const std::size_t index = static_cast<std::size_t>(tableRow - 1);
         const GridRowInfo& source = SummaryRow(tableRow);
@@ -345,7 +344,7 @@ void ReportWindow::ResultsTable1() {
         const bool red = source.redWhenNegative && stats.Kept(index) < 0;
         WriteCell(ReportTable, tableRow, 1, text(source.grid, 1, source.row),
                   red ? rs::TextStyle::Negative : rs::TextStyle::Body);
-        if (inFirstBlock(index)) {
+        if (index < firstBlock) {
             WriteCell(ReportTable, tableRow, 2, text(source.grid, 2, source.row), rs::TextStyle::Probability);
         }
         if (source.banded) {

@@ -350,6 +350,12 @@ TEST(CommandLine, JsonStatesTheLevelAndMethodItComputedWith) {
     const nlohmann::json p = nlohmann::json::parse(Cli({"--json", "--prevalence", "2.5 %", "48", "13", "2", "37"}).out);
     EXPECT_EQ(p["prevalence"].get<double>(), 2.5);
     EXPECT_EQ(nlohmann::json::parse(Cli({"--json", "48", "13", "2", "37"}).out)["prevalence"], "study");
+    // The lines the window shows beside the section, for the page to show too.
+    EXPECT_EQ(p["prevalence_line"], "Predictive values at prevalence: 2.5 % (given)");
+    EXPECT_EQ(p["stopped_note"], "");
+    EXPECT_EQ(nlohmann::json::parse(Cli({"--json", "5", "5", "5", "5"}).out)["stopped_note"],
+              "All four counts are equal: the main grids stop before the probabilities, odds and d\u2032; this section "
+              "does not.");
     const CliRun batch = Cli({"--batch", "-", "--json", "--quiet", "--prevalence", "2.5"}, "A,B,C,D\n48,13,2,37\n");
     const nlohmann::json row = nlohmann::json::parse(batch.out.substr(0, batch.out.find('\n')));
     for (const char* key : {"ppv_at_prevalence", "npv_at_prevalence", "post_test_negative", "ppv"}) {

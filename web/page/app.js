@@ -104,14 +104,6 @@ function levelText(tenths) { return tenths % 10 === 0 ? String(tenths / 10) : (t
 function prevalenceText(hundredths) {
   return hundredths === 0 ? 'study' : String(Number((hundredths / 100).toFixed(2)));
 }
-// The line under the interval table: the prevalence the rows at prevalence use.
-function prevalenceLine(r) {
-  const row = r.intervals?.ppv_at_prevalence;
-  if (!row) return '';
-  if (r.prevalence !== 'study') return `Predictive values at prevalence: ${r.prevalence} % (given)`;
-  const study = r.intervals.prevalence?.texts.estimate.trim();
-  return `Predictive values at prevalence: the study's own${study && study !== 'n/a' ? `, ${study}` : ''}`;
-}
 
 function writeFragment() {
   const p = new URLSearchParams();
@@ -182,10 +174,8 @@ function showIntervals(r) {
   $('lower-head').textContent = `Lower ${level}`;
   $('upper-head').textContent = `Upper ${level}`;
   const stopped = $('stopped-note');
-  stopped.hidden = r.outcome === 'complete';
-  stopped.textContent = r.outcome === 'equal_cells'
-    ? 'All four counts are equal: the main grids stop before the probabilities, odds and d\u2032; this section does not.'
-    : r.outcome === 'error' ? `The main grids stopped early (${r.message}); this section stands on its own.` : '';
+  stopped.textContent = r.stopped_note;
+  stopped.hidden = !r.stopped_note;
   for (const tr of document.querySelectorAll('#intervals tr[data-key]')) {
     const row = r.intervals?.[tr.dataset.key];
     for (const [i, part] of ['estimate', 'lower', 'upper'].entries()) {
@@ -193,7 +183,7 @@ function showIntervals(r) {
     }
     tr.cells[4].textContent = row ? row.method : '';
   }
-  $('prevalence-line').textContent = prevalenceLine(r);
+  $('prevalence-line').textContent = r.prevalence_line;
   drawPlot(r);
 }
 
@@ -295,8 +285,7 @@ function renderReport() {
     });
     parts.push(`<table><caption>Interval Estimates and Exact Tests (${level} confidence)</caption>` +
                `<tr><th>Statistic</th><th>Estimate</th><th>Lower ${level}</th><th>Upper ${level}</th><th>Method</th></tr>${body.join('')}</table>`);
-    const line = prevalenceLine(r);
-    if (line) parts.push(`<p>${esc(line)}</p>`);
+    if (r.prevalence_line) parts.push(`<p>${esc(r.prevalence_line)}</p>`);
   }
   $('report-body').innerHTML = parts.join('');
 }
