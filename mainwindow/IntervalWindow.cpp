@@ -314,14 +314,16 @@ bool ForestPlot::SaveSvg(const QString& path) const {
     if (!painter.begin(&svg)) return false;
     Paint(painter, s);
     if (!painter.end()) return false;
-    // The generator names the one family the plot is drawn in; a renderer
-    // without Calibri would substitute a wider font and overlap the labels,
-    // so the drawing names metric-compatible fallbacks and a generic family.
+    // The generator names the one face the plot is drawn in (Calibri, or the
+    // Carlito standing for it); a renderer without it would substitute a
+    // wider font and overlap the labels, so the drawing names the design's
+    // family, its metric-compatible fallbacks and a generic family.
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return false;
     QByteArray text = file.readAll();
     file.close();
-    text.replace("font-family=\"Calibri\"", "font-family=\"Calibri, Carlito, 'Liberation Sans', Arial, sans-serif\"");
+    text.replace("font-family=\"" + WindowFont(QStringLiteral("Calibri"), 13).family().toUtf8() + "\"",
+                 "font-family=\"Calibri, Carlito, 'Liberation Sans', Arial, sans-serif\"");
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size();
 }
 

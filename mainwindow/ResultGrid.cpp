@@ -76,6 +76,21 @@ private:
     ResultGrid* grid_;
 };
 
+// A header of set size: the view asks for its size hint on every layout,
+// and the stock hint measures every label in its font, the most costly part
+// of building a grid. A header whose thickness is fixed (both of a grid's
+// are) reports that thickness instead.
+class SetSizeHeader : public QHeaderView {
+public:
+    using QHeaderView::QHeaderView;
+    QSize sizeHint() const override {
+        const bool across = orientation() == Qt::Horizontal;
+        const bool fixed = across ? minimumHeight() == maximumHeight() : minimumWidth() == maximumWidth();
+        if (!fixed) return QHeaderView::sizeHint();
+        return across ? QSize(length(), minimumHeight()) : QSize(minimumWidth(), length());
+    }
+};
+
 QStyle* SharedGridStyle() {
     static QStyle* const style = [] {
         auto* s = new GridStyle;
@@ -91,16 +106,12 @@ ResultGrid::ResultGrid(int columns, int rows, const QStringList& columnHeaders,
                        const QStringList& rowLabels, const std::vector<int>& columnWidths,
                        const std::vector<int>& rowHeights, QWidget* parent)
     : QTableView(parent), model_(new GridModel(columns, rows, columnHeaders, rowLabels, this)) {
-    setModel(model_);
+    // Headers, style and fonts first, the model last: each change after the
+    // model would lay out its sections again.
+    setHorizontalHeader(new SetSizeHeader(Qt::Horizontal, this));
+    setVerticalHeader(new SetSizeHeader(Qt::Vertical, this));
     setStyle(SharedGridStyle());
-    // The many short texts of a grid need no shaping (it would only add
-    // ligatures), and skipping it saves much of the time to draw a grid.
-    const auto unshaped = [](QFont font) {
-        font.setStyleStrategy(
-            static_cast<QFont::StyleStrategy>(font.styleStrategy() | QFont::PreferNoShaping));
-        return font;
-    };
-    setFont(unshaped(WindowFont(QStringLiteral("Calibri"), 15)));
+    setFont(WindowFont(QStringLiteral("Calibri"), 15));
     setFrameStyle(QFrame::Box | QFrame::Plain);
     setLineWidth(1);
     QPalette pal = palette();
@@ -125,7 +136,7 @@ ResultGrid::ResultGrid(int columns, int rows, const QStringList& columnHeaders,
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
 
     // Both headers: the grid look, bold labels, no clicking or highlighting.
-    const QFont headerFont = unshaped(WindowFont(QStringLiteral("Calibri"), 15, true));
+    const QFont headerFont = WindowFont(QStringLiteral("Calibri"), 15, true);
     for (QHeaderView* header : {horizontalHeader(), verticalHeader()}) {
         header->setStyle(SharedGridStyle());
         header->setFont(headerFont);
@@ -137,11 +148,12 @@ ResultGrid::ResultGrid(int columns, int rows, const QStringList& columnHeaders,
     QHeaderView* top = horizontalHeader();
     top->setSectionResizeMode(QHeaderView::Interactive);
     top->setFixedHeight(rowHeights.at(0));
-    for (int c = 1; c < columns; ++c) top->resizeSection(c - 1, columnWidths.at(static_cast<std::size_t>(c)));
-
     QHeaderView* side = verticalHeader();
     side->setSectionResizeMode(QHeaderView::Fixed);
     side->setFixedWidth(columnWidths.at(0));
+
+    setModel(model_);
+    for (int c = 1; c < columns; ++c) top->resizeSection(c - 1, columnWidths.at(static_cast<std::size_t>(c)));
     for (int r = 1; r < rows; ++r) side->resizeSection(r - 1, rowHeights.at(static_cast<std::size_t>(r)));
 
     // The corner shows cell (0, 0), the first row label.
@@ -158,11 +170,6 @@ ResultGrid::ResultGrid(int columns, int rows, const QStringList& columnHeaders,
     fittedWidths_.assign(chosenWidths_.size(), 0);
     smallest_ = font();
     smallest_.setPixelSize(kSmallestCellPixels);
-    const QFontMetrics small(smallest_);
-    int widest = 1;
-    for (const QChar ch : QStringView(u"0123456789.-+%e ")) widest = std::max(widest, small.horizontalAdvance(ch));
-    const int narrowest = *std::min_element(chosenWidths_.begin(), chosenWidths_.end());
-    safeCharacters_ = std::max(0, (narrowest - 2 * kTextMargin) / widest);
     connect(model_, &QAbstractItemModel::dataChanged, this, &ResultGrid::CellsChanged);
     connect(top, &QHeaderView::sectionResized, this, [this](int section, int, int width) {
         // The user's dragging sets the column's chosen width.
@@ -178,6 +185,19 @@ QFont ResultGrid::CellFont(int column, int row) const {
     return FittedFont(font(), text, TextRoom(column - 1), kSmallestCellPixels);
 }
 
+int ResultGrid::SafeCharacters() {
+    // Measured when the first text arrives, not while the window is built:
+    // the smallest size is a font of its own to load.
+    if (safeCharacters_ < 0) {
+        const QFontMetrics small(smallest_);
+        int widest = 1;
+        for (const QChar ch : QStringView(u"0123456789.-+%e ")) widest = std::max(widest, small.horizontalAdvance(ch));
+        const int narrowest = *std::min_element(chosenWidths_.begin(), chosenWidths_.end());
+        safeCharacters_ = std::max(0, (narrowest - 2 * kTextMargin) / widest);
+    }
+    return safeCharacters_;
+}
+
 void ResultGrid::CellsChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight) {
     for (int section = topLeft.column(); section <= bottomRight.column(); ++section) {
         const auto s = static_cast<std::size_t>(section);
@@ -185,7 +205,7 @@ void ResultGrid::CellsChanged(const QModelIndex& topLeft, const QModelIndex& bot
         bool measure = fittedWidths_[s] != 0;  // a widened column may narrow again
         for (int row = topLeft.row(); !measure && row <= bottomRight.row(); ++row) {
             const QString& text = model_->CellTextRef(section + 1, row + 1);
-            const bool safe = text.size() <= safeCharacters_ && std::all_of(text.begin(), text.end(), [](QChar ch) {
+            const bool safe = (text.isEmpty() || text.size() <= SafeCharacters()) && std::all_of(text.begin(), text.end(), [](QChar ch) {
                                   return ch.isDigit() || QStringView(u".-+%e ").contains(ch);
                               });
             // Words, methods and long numbers: measured.

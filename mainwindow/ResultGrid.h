@@ -59,8 +59,9 @@ private:
     int chosenLabelWidth_ = 0;
     void YieldLabels();
     // Texts of digits and signs up to this many characters fit any column at
-    // the smallest size: they need no measuring.
-    int safeCharacters_ = 0;
+    // the smallest size: they need no measuring (-1 until first asked).
+    int SafeCharacters();
+    int safeCharacters_ = -1;
     QFont smallest_;
     QWidget* corner_ = nullptr;  // the button over the label column's header
 };

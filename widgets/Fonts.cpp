@@ -1,7 +1,9 @@
 #include "Fonts.h"
 
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QHash>
 
 namespace quorvane {
 
@@ -12,12 +14,42 @@ void InstallFontSubstitutes() {
     }
 }
 
+namespace {
+
+// The face that draws a design family: the family itself where installed,
+// else its substitute where that is installed. A font naming a family that
+// is not installed sends the font database to the system for fallbacks at
+// every size and style first used (about a tenth of the window's start-up);
+// an installed family is found at once.
+QString InstalledFamily(const QString& family) {
+    static QHash<QString, QString> resolved;
+    const auto known = resolved.constFind(family);
+    if (known != resolved.constEnd()) return *known;
+    static const QStringList installed = QFontDatabase::families();
+    QString face = family;
+    if (!installed.contains(family, Qt::CaseInsensitive)) {
+        for (const QString& substitute : QFont::substitutes(family)) {
+            if (installed.contains(substitute, Qt::CaseInsensitive)) {
+                face = substitute;
+                break;
+            }
+        }
+    }
+    resolved.insert(family, face);
+    return face;
+}
+
+}  // namespace
+
 QFont WindowFont(const QString& family, int pixels, bool bold, bool italic) {
-    QFont font(family);
+    QFont font(InstalledFamily(family));
     font.setPixelSize(pixels);
     font.setBold(bold);
     font.setItalic(italic);
-    font.setStyleStrategy(QFont::NoFontMerging);
+    // Plain ASCII in a design drawn without kerning or ligatures: neither
+    // fallback fonts nor shaping (which the window's first paint would spend
+    // most of its text time on).
+    font.setStyleStrategy(static_cast<QFont::StyleStrategy>(QFont::NoFontMerging | QFont::PreferNoShaping));
     return font;
 }
 

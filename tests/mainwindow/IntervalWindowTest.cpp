@@ -218,9 +218,11 @@ TEST(IntervalWindow, LevelAndMethodRecomputeTheSectionAndAreRemembered) {
         EXPECT_TRUE(text.contains("Proportions (99% Clopper-Pearson exact intervals)"));
         EXPECT_TRUE(text.contains("Ratios (99% intervals"));
         EXPECT_TRUE(text.contains("Risk difference (99% Newcombe hybrid score interval; dashed line at 0)"));
-        // Every text names fallbacks down to a generic family, never Calibri alone.
+        // Every text names fallbacks down to a generic family, never the
+        // face alone (Calibri, or Carlito standing for it).
         EXPECT_TRUE(text.contains("font-family=\"Calibri, Carlito, 'Liberation Sans', Arial, sans-serif\""));
         EXPECT_FALSE(text.contains("font-family=\"Calibri\""));
+        EXPECT_FALSE(text.contains("font-family=\"Carlito\""));
 
         // Refused levels leave everything as it was, the box shows the level
         // in use again and the hint is whole; nothing typed is completed or
