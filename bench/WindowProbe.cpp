@@ -1,9 +1,12 @@
 // Start-up and Compute probe for the real main window, and the same start-up
 // for a bare Qt window built the same way (QUORVANE_BARE_WINDOW). The program
-// exits right after the window's first paint, so the wall time of the whole
-// process measures start to window shown; it then prints its peak RSS and,
-// for the real window given the argument "compute", the time of Compute
-// clicks.
+// exits right after the window's first paint. Given the launch time
+// (QUORVANE_LAUNCH_NS, the launcher's CLOCK_REALTIME in nanoseconds just
+// before it started the program), it prints the time from launch until the
+// first frame was painted and sent to the display (shown_ms): what the user
+// waits for, without the tearing down at exit that the process's whole wall
+// time also holds. It then prints its peak RSS and, for the real window given
+// the argument "compute", the time of Compute clicks.
 
 #include <sys/resource.h>
 #include <time.h>
@@ -45,10 +48,17 @@ public:
         if (event->type() == QEvent::Paint && !seen_ && watched->isWidgetType() &&
             static_cast<QWidget*>(watched)->window() == window_) {
             seen_ = true;
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            // Runs once the whole frame is painted and flushed.
+            QTimer::singleShot(0, qApp, [this] {
+                timespec now{};
+                clock_gettime(CLOCK_REALTIME, &now);
+                shownNs = static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+                QCoreApplication::quit();
+            });
         }
         return false;
     }
+    long long shownNs = 0;
 
 private:
     QWidget* window_;
@@ -121,6 +131,9 @@ int main(int argc, char** argv) {
     QApplication::exec();
     phase("first paint");
     app.removeEventFilter(&firstPaint);
+    if (const QByteArray launched = qgetenv("QUORVANE_LAUNCH_NS"); !launched.isEmpty()) {
+        std::printf("shown_ms %.2f\n", static_cast<double>(firstPaint.shownNs - launched.toLongLong()) / 1e6);
+    }
     std::printf("peak_rss_kb %ld\n", PeakRssKb());
 
 #ifndef QUORVANE_BARE_WINDOW

@@ -111,7 +111,14 @@ ResultGrid::ResultGrid(int columns, int rows, const QStringList& columnHeaders,
     setHorizontalHeader(new SetSizeHeader(Qt::Horizontal, this));
     setVerticalHeader(new SetSizeHeader(Qt::Vertical, this));
     setStyle(SharedGridStyle());
-    setFont(WindowFont(QStringLiteral("Calibri"), 15));
+    // The many short texts of a grid need no shaping (it would only add
+    // ligatures), and skipping it saves much of the time to draw a grid.
+    const auto unshaped = [](QFont font) {
+        font.setStyleStrategy(
+            static_cast<QFont::StyleStrategy>(font.styleStrategy() | QFont::PreferNoShaping));
+        return font;
+    };
+    setFont(unshaped(WindowFont(QStringLiteral("Calibri"), 15)));
     setFrameStyle(QFrame::Box | QFrame::Plain);
     setLineWidth(1);
     QPalette pal = palette();
@@ -136,7 +143,7 @@ ResultGrid::ResultGrid(int columns, int rows, const QStringList& columnHeaders,
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
 
     // Both headers: the grid look, bold labels, no clicking or highlighting.
-    const QFont headerFont = WindowFont(QStringLiteral("Calibri"), 15, true);
+    const QFont headerFont = unshaped(WindowFont(QStringLiteral("Calibri"), 15, true));
     for (QHeaderView* header : {horizontalHeader(), verticalHeader()}) {
         header->setStyle(SharedGridStyle());
         header->setFont(headerFont);

@@ -46,10 +46,7 @@ QFont WindowFont(const QString& family, int pixels, bool bold, bool italic) {
     font.setPixelSize(pixels);
     font.setBold(bold);
     font.setItalic(italic);
-    // Plain ASCII in a design drawn without kerning or ligatures: neither
-    // fallback fonts nor shaping (which the window's first paint would spend
-    // most of its text time on).
-    font.setStyleStrategy(static_cast<QFont::StyleStrategy>(QFont::NoFontMerging | QFont::PreferNoShaping));
+    font.setStyleStrategy(QFont::NoFontMerging);
     return font;
 }
 

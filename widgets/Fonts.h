@@ -13,8 +13,8 @@ void InstallFontSubstitutes();
 // A font of the window design: family (the installed face that stands for
 // it), character height in pixels, style. Its texts are plain ASCII, so it
 // needs no fallback fonts for other scripts (looking them up is much of the
-// cost of loading a font), and is drawn unshaped, as the design was (no
-// kerning or ligatures).
+// cost of loading a font). It keeps kerning: the design's captions fit their
+// labels kerned ("TOTAL N" would lose its N).
 QFont WindowFont(const QString& family, int pixels, bool bold = false, bool italic = false);
 
 // The font to draw `text` whole in `room` pixels: `design` when the text fits,

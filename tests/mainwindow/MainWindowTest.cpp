@@ -24,6 +24,7 @@
 #include "app/Application.h"
 #include "app/ErrorBox.h"
 #include "mainwindow/IntervalWindow.h"
+#include "mainwindow/WrapLabel.h"
 #include "widgets/Fonts.h"
 #include "widgets/ScreenFit.h"
 
@@ -197,6 +198,35 @@ TEST(MainWindow, ComputeFillsEntriesCellsAndColours) {
 // The zero-cell warning stands at its place and shows its whole caption:
 // as far as the B+D box it grows to the right, and beyond that it takes two
 // lines, so that the box covers none of it.
+// Every caption is drawn whole in its label at the design's size: the
+// fonts' metrics (the face standing for a missing design family, kerning)
+// must not push a letter past the edge ("TOTAL N" lost its N unkerned).
+TEST(MainWindow, EveryCaptionFitsItsLabel) {
+    MainWindow form;
+    for (QLabel* label : form.findChildren<QLabel*>()) {
+        if (label->text().isEmpty() || label == form.zeroCellWarning) continue;  // the warning fits itself
+        SCOPED_TRACE(label->text().toStdString());
+        const QFontMetrics metrics(label->font());
+        const QStringList lines =
+            qobject_cast<WrapLabel*>(label) ? static_cast<WrapLabel*>(label)->Lines() : QStringList{label->text()};
+        const int room = label->contentsRect().width();
+        for (const QString& line : lines) {
+            // Where the line starts as its label aligns it, and where its ink
+            // (not its advance, which ends in blank bearing) begins and ends.
+            const int advance = metrics.horizontalAdvance(line);
+            const int start = label->alignment() & Qt::AlignHCenter ? (room - advance) / 2
+                              : label->alignment() & Qt::AlignRight ? room - advance
+                                                                     : 0;
+            const QRect ink = metrics.tightBoundingRect(line);
+            EXPECT_GE(start + ink.left(), 0) << line.toStdString();
+            // (The rectangle is rounded outwards: its last column may be
+            // the faint edge of a letter.)
+            EXPECT_LE(start + ink.right(), room) << line.toStdString();
+        }
+        EXPECT_LE(lines.size() * metrics.height(), label->contentsRect().height());
+    }
+}
+
 TEST(MainWindow, ZeroCellLabelShowsItsWholeCaptionFromTheSamePlace) {
     AppWindows w;
     w.ShowMain();
