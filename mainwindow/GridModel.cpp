@@ -149,6 +149,9 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
 
 Qt::ItemFlags GridModel::flags(const QModelIndex& index) const {
     if (!index.isValid()) return Qt::NoItemFlags;
+    // A row without a label only spaces the groups: the keyboard passes over
+    // it and nothing selects it.
+    if (At(0, index.row() + 1).text.trimmed().isEmpty()) return Qt::NoItemFlags;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable;  // never editable
 }
 

@@ -1,6 +1,7 @@
 #include "ResultGrid.h"
 
 #include <QScrollBar>
+#include <QAccessible>
 #include <QAbstractButton>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -15,6 +16,7 @@
 #include <QStyleOption>
 #include <QStyledItemDelegate>
 
+#include "GridAccessible.h"
 #include "widgets/Fonts.h"
 #include "widgets/QtColour.h"
 
@@ -106,6 +108,7 @@ ResultGrid::ResultGrid(int columns, int rows, const QStringList& columnHeaders,
                        const QStringList& rowLabels, const std::vector<int>& columnWidths,
                        const std::vector<int>& rowHeights, QWidget* parent)
     : QTableView(parent), model_(new GridModel(columns, rows, columnHeaders, rowLabels, this)) {
+    InstallGridAccessibility();
     // Headers, style and fonts first, the model last: each change after the
     // model would lay out its sections again.
     setHorizontalHeader(new SetSizeHeader(Qt::Horizontal, this));
@@ -281,6 +284,7 @@ QString ResultGrid::SelectedText() const {
     lines << header.join(u'\t');
     for (int r = top; r <= bottom; ++r) {
         QStringList cells{model_->headerData(r, Qt::Vertical, Qt::DisplayRole).toString().trimmed()};
+        if (cells.front().isEmpty()) continue;  // a blank row spacing the groups holds nothing
         for (int c = left; c <= right; ++c) {
             const QModelIndex i = model_->index(r, c);
             cells << (selectionModel()->isSelected(i) ? model_->data(i, Qt::DisplayRole).toString().trimmed()
@@ -289,6 +293,34 @@ QString ResultGrid::SelectedText() const {
         lines << cells.join(u'\t');
     }
     return lines.join(u'\n');
+}
+
+namespace {
+
+// The event naming a cell as the screen reader's table counts it; a blank
+// spacing row has no place there (and cannot be current or selected).
+void NotifyCell(ResultGrid* grid, const QModelIndex& index, QAccessible::Event type) {
+    if (!QAccessible::isActive() || !index.isValid()) return;
+    const auto* table = dynamic_cast<GridAccessible*>(QAccessible::queryAccessibleInterface(grid));
+    const int child = table ? table->ChildIndexOf(index) : -1;
+    if (child < 0) return;
+    QAccessibleEvent event(grid, type);
+    event.setChild(child);
+    QAccessible::updateAccessibility(&event);
+}
+
+}  // namespace
+
+void ResultGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    // (The table view's own events count every row, the blank ones too.)
+    NotifyCell(this, current, QAccessible::Focus);
+    QAbstractItemView::currentChanged(current, previous);
+}
+
+void ResultGrid::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {
+    NotifyCell(this, selected.indexes().value(0), QAccessible::SelectionAdd);
+    NotifyCell(this, deselected.indexes().value(0), QAccessible::SelectionRemove);
+    QAbstractItemView::selectionChanged(selected, deselected);
 }
 
 void ResultGrid::keyPressEvent(QKeyEvent* event) {

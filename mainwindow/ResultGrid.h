@@ -43,6 +43,10 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;  // Ctrl+C copies the selection
+    // Focus and selection as a screen reader's table has them: without the
+    // blank rows that space the grid (GridAccessible).
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
 
 private:
     void CellsChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight);

@@ -4,6 +4,8 @@
 
 #include <QAccessible>
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QClipboard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyleOptionViewItem>
@@ -23,7 +25,9 @@
 #include "GuiTestSupport.h"
 #include "app/Application.h"
 #include "app/ErrorBox.h"
+#include "mainwindow/GridAccessible.h"
 #include "mainwindow/IntervalWindow.h"
+#include "mainwindow/ResultGrid.h"
 #include "mainwindow/WrapLabel.h"
 #include "widgets/Fonts.h"
 #include "widgets/ScreenFit.h"
@@ -862,6 +866,81 @@ TEST(MainWindow, ScreenReadersHearTheResultsThemselves) {
     EXPECT_EQ(text(iw->tableLine, QAccessible::Name), "A = 10, B = 0, C = 3, D = 12");
     EXPECT_TRUE(text(iw->plot, QAccessible::Description).contains("Sensitivity (TPR): 0.7692"));
     iw->close();
+}
+
+// The blank rows that space a grid's groups are no rows to a screen reader:
+// its table holds the statistics' rows in order, each with its label and its
+// value; the keyboard passes over a blank row, and the focus event names the
+// cell the reader's table has in that place; a copied selection has no blank
+// line.
+TEST(MainWindow, ScreenReadersMeetNoBlankRows) {
+    AppWindows w;
+    w.ShowMain();
+    MainWindow& f = w.mainWindow;
+    TypeCounts(f, "10", "5", "3", "12");
+    f.ComputeClick();
+    f.IntervalsClick();
+    ResultGrid* grids[] = {f.coefficientGrid, f.decisionGrid, f.IntervalsWindow()->sectionGrid};
+    for (ResultGrid* grid : grids) {
+        SCOPED_TRACE(grid->accessibleName().toStdString());
+        const GridModel* m = grid->Model();
+        QStringList labels;  // the rows holding a statistic, in the grid's order
+        QList<int> rows;
+        for (int r = 0; r < m->rowCount(); ++r) {
+            const QString label = m->headerData(r, Qt::Vertical, Qt::DisplayRole).toString().trimmed();
+            if (!label.isEmpty()) labels << label, rows << r;
+        }
+        ASSERT_LT(labels.size(), m->rowCount()) << "the grid has blank rows to leave out";
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(grid);
+        ASSERT_NE(a, nullptr);
+        QAccessibleTableInterface* table = a->tableInterface();
+        ASSERT_NE(table, nullptr);
+        ASSERT_EQ(table->rowCount(), labels.size());
+        ASSERT_EQ(table->columnCount(), m->columnCount());
+        EXPECT_EQ(a->childCount(), (labels.size() + 1) * (m->columnCount() + 1));
+        for (int r = 0; r < table->rowCount(); ++r) {
+            EXPECT_EQ(table->rowDescription(r), labels[r]);
+            QAccessibleInterface* cell = table->cellAt(r, 0);
+            ASSERT_NE(cell, nullptr);
+            EXPECT_EQ(cell->text(QAccessible::Name), m->index(rows[r], 0).data().toString().trimmed()) << labels[r].toStdString();
+            QAccessibleTableCellInterface* place = cell->tableCellInterface();
+            ASSERT_NE(place, nullptr);
+            EXPECT_EQ(place->rowIndex(), r);
+            EXPECT_EQ(place->rowHeaderCells().value(0)->text(QAccessible::Name), labels[r]);
+            EXPECT_EQ(a->child(a->indexOfChild(cell)), cell);
+        }
+        EXPECT_EQ(table->columnDescription(0), m->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString().trimmed());
+    }
+
+    // From Cohen's Kappa, Down passes the blank row to d'; the focus event
+    // names the current cell by its place in the reader's table (the table
+    // view's own count includes the blank rows), and that place is d'.
+    ResultGrid* g = f.coefficientGrid;
+    const GridModel* m = g->Model();
+    int kappa = -1;
+    for (int r = 0; r < m->rowCount(); ++r) {
+        if (m->headerData(r, Qt::Vertical, Qt::DisplayRole).toString().trimmed() == "Cohen's Kappa") kappa = r;
+    }
+    ASSERT_GE(kappa, 0);
+    ASSERT_EQ(m->headerData(kappa + 1, Qt::Vertical, Qt::DisplayRole).toString().trimmed(), "");
+    g->setFocus();
+    g->setCurrentIndex(m->index(kappa, 0));
+    QTest::keyClick(g, Qt::Key_Down);
+    EXPECT_EQ(g->currentIndex().row(), kappa + 2);
+    auto* table = dynamic_cast<GridAccessible*>(QAccessible::queryAccessibleInterface(g));
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->ChildIndexOf(m->index(kappa + 1, 0)), -1) << "the blank row has no place";
+    QAccessibleInterface* focused = table->child(table->ChildIndexOf(g->currentIndex()));
+    ASSERT_NE(focused, nullptr);
+    EXPECT_EQ(focused->tableCellInterface()->rowHeaderCells().value(0)->text(QAccessible::Name), "Cohen d' Effect size");
+    EXPECT_EQ(focused->text(QAccessible::Name), m->index(kappa + 2, 0).data().toString().trimmed());
+
+    g->selectionModel()->select(QItemSelection(m->index(kappa, 0), m->index(kappa + 2, 0)),
+                                QItemSelectionModel::ClearAndSelect);
+    QTest::keyClick(g, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              "\tValue\nCohen's Kappa\t" + m->index(kappa, 0).data().toString().trimmed() + "\nCohen d' Effect size\t" +
+                  m->index(kappa + 2, 0).data().toString().trimmed());
 }
 
 // A focused glow button shows it: a dotted navy frame inside its border.
