@@ -45,6 +45,8 @@ QLabel* MakeLabel(QWidget* parent, const QRect& geometry, const QString& caption
                   const LabelLook& look) {
     QLabel* label = look.wrap ? new WrapLabel(caption, parent) : new QLabel(caption, parent);
     label->setTextFormat(Qt::PlainText);
+    // A screen reader hears the caption without the blanks that place it.
+    if (caption != caption.trimmed()) label->setAccessibleName(caption.trimmed());
     label->setGeometry(geometry);
     label->setFont(look.font);
     label->setAlignment(look.alignment);

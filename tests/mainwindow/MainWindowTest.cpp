@@ -821,6 +821,11 @@ TEST(MainWindow, EveryControlHasAnAccessibleName) {
     EXPECT_EQ(name(f.decisionGrid), "Decision statistics");
     EXPECT_EQ(name(f.Intervals), "Intervals & Exact Tests");
     EXPECT_EQ(name(f.Report), "Generate a Report");
+    // Captions without the blanks that place them.
+    EXPECT_EQ(name(f.variable1Caption), "VARIABLE 1 (Actual/Disease/Outcome)");
+    EXPECT_EQ(name(f.instruction),
+              "Enter the Observed Frequencies into the white cells, then press the COMPUTE button");
+    EXPECT_EQ(name(f.totalNCaption), "TOTAL N");
     QAccessibleInterface* compute = QAccessible::queryAccessibleInterface(f.Compute);
     ASSERT_NE(compute, nullptr);
     EXPECT_TRUE(compute->text(QAccessible::Description).contains("Return"));
