@@ -46,7 +46,10 @@ printf '| report document build | %s ms |\n' "$(value report_build_ms 1)"
 printf '| report printed to a PDF file | %s ms |\n' "$(value report_pdf_print_ms 1)"
 printf '| Generate a Report to the report painted | %s ms (a count of 100,001 characters: %s ms) |\n' \
   "$(value report_open_ms 1)" "$(value report_open_long_entry_ms 1)"
-printf '| start to main window shown | %s ms (bare Qt window: %s ms) |\n' "$(value start_to_shown_ms 2)" "$(value start_to_shown_ms 1)"
+printf '| launch to main window shown (first frame painted), runs interleaved with a bare Qt window | %s ms (bare Qt window: %s ms; %s times) |\n' \
+  "$(value shown_ms 2)" "$(value shown_ms 1)" "$(value ratio_shown 1)"
+printf '| the same to the process'"'"'s exit (tearing down included) | %s ms (bare Qt window: %s ms; %s times) |\n' \
+  "$(value process_ms 2)" "$(value process_ms 1)" "$(value ratio_process 1)"
 printf '| peak RSS | %s kB (bare Qt window: %s kB) |\n' "$(value peak_rss_kb 2)" "$(value peak_rss_kb 1)"
 batch=$(bash bench/batch.sh "$build")
 bvalue() { awk -v key="$1" '$1 == key { print $2 }' <<<"$batch"; }
