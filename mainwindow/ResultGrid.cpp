@@ -311,16 +311,17 @@ void NotifyCell(ResultGrid* grid, const QModelIndex& index, QAccessible::Event t
 
 }  // namespace
 
+// The table view's own versions add nothing but the events that count every
+// row, the blank ones too: the item view's are called past them.
 void ResultGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
-    // (The table view's own events count every row, the blank ones too.)
     NotifyCell(this, current, QAccessible::Focus);
-    QAbstractItemView::currentChanged(current, previous);
+    QAbstractItemView::currentChanged(current, previous);  // NOLINT(bugprone-parent-virtual-call)
 }
 
 void ResultGrid::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {
     NotifyCell(this, selected.indexes().value(0), QAccessible::SelectionAdd);
     NotifyCell(this, deselected.indexes().value(0), QAccessible::SelectionRemove);
-    QAbstractItemView::selectionChanged(selected, deselected);
+    QAbstractItemView::selectionChanged(selected, deselected);  // NOLINT(bugprone-parent-virtual-call)
 }
 
 void ResultGrid::keyPressEvent(QKeyEvent* event) {
