@@ -120,10 +120,9 @@ QAccessibleInterface* GridFactory(const QString& key, QObject* object) {
 }  // namespace
 
 GridAccessible::GridAccessible(ResultGrid* grid) : QAccessibleWidget(grid, QAccessible::Table) {
-    // A row that holds a statistic has a label; the blank ones space groups.
     const GridModel* model = grid->Model();
     for (int r = 0; r < model->rowCount(); ++r) {
-        if (!model->headerData(r, Qt::Vertical, Qt::AccessibleTextRole).toString().isEmpty()) rows_.push_back(r);
+        if (!model->IsSpacingRow(r + 1)) rows_.push_back(r);
     }
 }
 
@@ -210,10 +209,8 @@ int GridAccessible::ChildIndexOf(const QModelIndex& index) const {
 }
 
 void InstallGridAccessibility() {
-    static bool installed = false;
-    if (installed) return;
-    installed = true;
-    QAccessible::installFactory(GridFactory);
+    static const bool installed = (QAccessible::installFactory(GridFactory), true);
+    (void)installed;
 }
 
 }  // namespace quorvane

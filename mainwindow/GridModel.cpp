@@ -1,5 +1,7 @@
 #include "GridModel.h"
 
+#include <algorithm>
+
 #include <stdexcept>
 
 namespace quorvane {
@@ -147,11 +149,16 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
     return CellData(At(0, section + 1), role);
 }
 
+bool GridModel::IsSpacingRow(int row) const {
+    // (Asked for every cell painted: no copy of the label.)
+    const QString& label = At(0, row).text;
+    return std::all_of(label.begin(), label.end(), [](QChar ch) { return ch.isSpace(); });
+}
+
 Qt::ItemFlags GridModel::flags(const QModelIndex& index) const {
     if (!index.isValid()) return Qt::NoItemFlags;
-    // A row without a label only spaces the groups: the keyboard passes over
-    // it and nothing selects it.
-    if (At(0, index.row() + 1).text.trimmed().isEmpty()) return Qt::NoItemFlags;
+    // The keyboard passes over a spacing row and nothing selects it.
+    if (IsSpacingRow(index.row() + 1)) return Qt::NoItemFlags;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable;  // never editable
 }
 

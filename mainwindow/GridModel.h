@@ -39,6 +39,9 @@ public:
     void SetCellBackground(int column, int row, const QColor& colour);
     Qt::Alignment CellAlignment(int column, int row) const;
     void SetCellAlignment(int column, int row, Qt::Alignment horizontal);
+    // A row whose label is blank holds no statistic: it only spaces the
+    // groups (not selectable, no row to a screen reader, not copied).
+    bool IsSpacingRow(int row) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

@@ -283,8 +283,8 @@ QString ResultGrid::SelectedText() const {
     for (int c = left; c <= right; ++c) header << model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().trimmed();
     lines << header.join(u'\t');
     for (int r = top; r <= bottom; ++r) {
+        if (model_->IsSpacingRow(r + 1)) continue;
         QStringList cells{model_->headerData(r, Qt::Vertical, Qt::DisplayRole).toString().trimmed()};
-        if (cells.front().isEmpty()) continue;  // a blank row spacing the groups holds nothing
         for (int c = left; c <= right; ++c) {
             const QModelIndex i = model_->index(r, c);
             cells << (selectionModel()->isSelected(i) ? model_->data(i, Qt::DisplayRole).toString().trimmed()

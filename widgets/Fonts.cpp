@@ -3,7 +3,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
-#include <QHash>
+#include <QStringList>
 
 namespace quorvane {
 
@@ -22,21 +22,12 @@ namespace {
 // every size and style first used (about a tenth of the window's start-up);
 // an installed family is found at once.
 QString InstalledFamily(const QString& family) {
-    static QHash<QString, QString> resolved;
-    const auto known = resolved.constFind(family);
-    if (known != resolved.constEnd()) return *known;
     static const QStringList installed = QFontDatabase::families();
-    QString face = family;
-    if (!installed.contains(family, Qt::CaseInsensitive)) {
-        for (const QString& substitute : QFont::substitutes(family)) {
-            if (installed.contains(substitute, Qt::CaseInsensitive)) {
-                face = substitute;
-                break;
-            }
-        }
+    if (installed.contains(family, Qt::CaseInsensitive)) return family;
+    for (const QString& substitute : QFont::substitutes(family)) {
+        if (installed.contains(substitute, Qt::CaseInsensitive)) return substitute;
     }
-    resolved.insert(family, face);
-    return face;
+    return family;
 }
 
 }  // namespace
